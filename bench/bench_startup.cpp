@@ -1,0 +1,78 @@
+// Start-up time of the program (splash off, offscreen, a new HTML page)
+// against a bare QsciScintilla window showing the same text.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+qint64 runOnce(const QString& program, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    p.start(program, {});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        return -1;
+    }
+    return timer.nsecsElapsed();
+}
+
+double median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString bin = QStringLiteral(VELVANE_BINARY_DIR);
+    const QString velvane = bin + QStringLiteral("/bin/velvane");
+    const QString floor = bin + QStringLiteral("/bench/startup_floor");
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/config"));
+    QFile conf(dir.path() + QStringLiteral("/config/velvane.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return 1;
+    conf.write("[Data]\nShowSplash=0\n");
+    conf.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VELVANE_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VELVANE_CONFIG_DIR"), dir.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("VELVANE_TEMP_DIR"), dir.path() + QStringLiteral("/temp"));
+
+    const int rounds = 15;
+    std::vector<qint64> program, bare;
+    // One warm-up each so that both start from a warm file cache.
+    runOnce(velvane, env);
+    runOnce(floor, env);
+    for (int i = 0; i < rounds; ++i) {
+        const qint64 a = runOnce(velvane, env);
+        const qint64 b = runOnce(floor, env);
+        if (a < 0 || b < 0)
+            return 1;
+        program.push_back(a);
+        bare.push_back(b);
+    }
+    const double p = median(program), f = median(bare);
+    std::printf("velvane start-up %.1f ms, bare QsciScintilla window %.1f ms (median of %d)\n", p / 1e6,
+                f / 1e6, rounds);
+    std::printf("startup %.3f 1.5\n", p / f);
+    return 0;
+}

@@ -1,0 +1,748 @@
+#include "ui/app/main_window.h"
+
+#include "core/app/document_rules.h"
+#include "core/app/paths.h"
+#include "core/app/settings_keys.h"
+#include "core/app/startup_rules.h"
+#include "ui/app/about_dialog.h"
+#include "ui/app/document_window.h"
+#include "ui/editor/code_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velvane {
+
+namespace {
+
+const char* const kHtmlTabs[MainWindow::kHtmlToolbars] = {
+    "Základní", "Text", "Zarovnání", "Obrázky", "Tabulka", "Seznamy",
+    "Rámy", "Form", "CSS", "Skripty", "Média", "Vlastní"};
+const char* const kPanelTabs[MainWindow::kPanelPages] = {"Soubory", "Barvy", "Tagy", "Skripty"};
+
+// Lock-key state as the kernel's keyboard LEDs show it; none when unknown.
+bool lockLedOn(const char* suffix)
+{
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    const QStringList names = leds.entryList({QStringLiteral("*::") + QLatin1String(suffix)},
+                                             QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        QFile f(leds.filePath(name) + QStringLiteral("/brightness"));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() != "0")
+            return true;
+    }
+    return false;
+}
+
+int readIntSetting(SettingsStore& s, const QString& key, int fallback)
+{
+    return SettingsStore::toInt(s.Read(settings::Data, key)).value_or(fallback);
+}
+
+bool readBoolSetting(SettingsStore& s, const QString& key, bool fallback)
+{
+    return SettingsStore::toBool(s.Read(settings::Data, key)).value_or(fallback);
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Velvane 2005"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/velvane.svg")));
+    setAcceptDrops(false); // files dropped on the main window are not opened
+
+    buildAreas();
+    buildMenus();
+    buildStatusBar();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] {
+        updateClockPanels();
+        updateLockPanels();
+    });
+    m_clockTimer->start();
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildAreas()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_picHolder = new QWidget(central);
+    m_picHolder->setObjectName(QStringLiteral("picHolder"));
+    auto* holder = new QVBoxLayout(m_picHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->setSpacing(0);
+    m_mainToolbar = new QToolBar(m_picHolder);
+    m_mainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+    m_designToolbar = new QToolBar(m_picHolder);
+    m_designToolbar->setObjectName(QStringLiteral("Toolbar"));
+    auto* toolbars = new QHBoxLayout;
+    toolbars->setContentsMargins(0, 0, 0, 0);
+    toolbars->addWidget(m_mainToolbar);
+    toolbars->addWidget(m_designToolbar, 1);
+    holder->addLayout(toolbars);
+    column->addWidget(m_picHolder);
+
+    m_pBack = new QWidget(central);
+    m_pBack->setObjectName(QStringLiteral("pBack"));
+    auto* back = new QVBoxLayout(m_pBack);
+    back->setContentsMargins(6, 4, 6, 2);
+    back->setSpacing(0);
+    m_tabStrip = new QTabBar(m_pBack);
+    m_tabStrip->setObjectName(QStringLiteral("TabStrip"));
+    m_tabStrip->setExpanding(false);
+    m_tabStrip->setDrawBase(true);
+    m_htmlPages = new QStackedWidget(m_pBack);
+    m_htmlPages->setObjectName(QStringLiteral("pTabStripBack"));
+    for (int i = 0; i < kHtmlToolbars; ++i) {
+        m_tabStrip->addTab(QString::fromUtf8(kHtmlTabs[i]));
+        auto* tb = new QToolBar(m_htmlPages);
+        tb->setObjectName(QStringLiteral("ToolbarHTML(%1)").arg(i));
+        tb->setIconSize(QSize(20, 20));
+        m_htmlPages->addWidget(tb);
+    }
+    connect(m_tabStrip, &QTabBar::currentChanged, m_htmlPages, &QStackedWidget::setCurrentIndex);
+    back->addWidget(m_tabStrip);
+    back->addWidget(m_htmlPages);
+    column->addWidget(m_pBack);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("splitMain"));
+    m_picBackLeft = new QWidget(splitter);
+    m_picBackLeft->setObjectName(QStringLiteral("picBackLeft"));
+    auto* left = new QVBoxLayout(m_picBackLeft);
+    left->setContentsMargins(4, 4, 4, 4);
+    left->setSpacing(0);
+    m_tabStrip1 = new QTabBar(m_picBackLeft);
+    m_tabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    m_tabStrip1->setExpanding(false);
+    m_panelPages = new QStackedWidget(m_picBackLeft);
+    for (int i = 0; i < kPanelPages; ++i) {
+        m_tabStrip1->addTab(QString::fromUtf8(kPanelTabs[i]));
+        auto* page = new QWidget(m_panelPages);
+        page->setObjectName(QStringLiteral("pPic(%1)").arg(i + 1));
+        m_panelPages->addWidget(page);
+    }
+    connect(m_tabStrip1, &QTabBar::currentChanged, m_panelPages, &QStackedWidget::setCurrentIndex);
+    left->addWidget(m_tabStrip1);
+    left->addWidget(m_panelPages, 1);
+
+    auto* docArea = new QWidget(splitter);
+    auto* docColumn = new QVBoxLayout(docArea);
+    docColumn->setContentsMargins(0, 0, 0, 0);
+    docColumn->setSpacing(0);
+    m_mdiTabs = new QTabBar(docArea);
+    m_mdiTabs->setObjectName(QStringLiteral("m_cMDITabs"));
+    m_mdiTabs->setTabsClosable(true);
+    m_mdiTabs->setExpanding(false);
+    m_mdiTabs->setDocumentMode(true);
+    m_mdiArea = new QMdiArea(docArea);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+    docColumn->addWidget(m_mdiTabs);
+    docColumn->addWidget(m_mdiArea, 1);
+
+    splitter->addWidget(m_picBackLeft);
+    splitter->addWidget(docArea);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({twipsToPixels(3465), 800});
+    column->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    connect(m_mdiTabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_refreshingTabs || index < 0)
+            return;
+        const auto windows = m_mdiArea->subWindowList();
+        if (index < windows.size())
+            m_mdiArea->setActiveSubWindow(windows[index]);
+    });
+    connect(m_mdiTabs, &QTabBar::tabCloseRequested, this, [this](int index) {
+        const auto windows = m_mdiArea->subWindowList();
+        if (index >= 0 && index < windows.size())
+            closeWindowRequest(windows[index]);
+    });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        refreshTabs();
+        if (DocumentWindow* doc = activeDocument()) {
+            const auto sel = doc->CodeMax()->GetSel(true);
+            pUpdateCaretStatus(sel.endLine, sel.endCol);
+        }
+    });
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&Soubor"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* fileNew = file->addMenu(QIcon::fromTheme(QStringLiteral("document-new")), QStringLiteral("&Nový"));
+    fileNew->setObjectName(QStringLiteral("mnuFileNew"));
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, const QString& icon,
+                          const QKeySequence& key, auto slot) {
+        QAction* a = menu->addAction(QIcon::fromTheme(icon), caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    auto newOf = [this](const QString& text, const QString& kind) {
+        return [this, text, kind] { pNewDocument(text, kind); };
+    };
+    addItem(fileNew, "mnuFileNewHTML", QStringLiteral("HTM soubor"), QStringLiteral("text-html"), {}, [this] {
+        pNewDocument(newHtmlPageText(m_ctx.settings->Read(settings::Data, QStringLiteral("Doctype"))),
+                     QStringLiteral("html"));
+    });
+    addItem(fileNew, "mnuFileNewCSS", QStringLiteral("CSS soubor"), QStringLiteral("text-css"), {},
+            newOf({}, QStringLiteral("css")));
+    addItem(fileNew, "mnuFileNewPHP", QStringLiteral("PHP soubor"), QStringLiteral("application-x-php"), {},
+            newOf(QStringLiteral("<?\r\n\r\n?>"), QStringLiteral("php")));
+    addItem(fileNew, "mnuFileNewJS", QStringLiteral("JavaScript soubor"),
+            QStringLiteral("application-javascript"), {}, newOf({}, QStringLiteral("JavaScript")));
+    addItem(fileNew, "mnuFileNewVBS", QStringLiteral("VBScript soubor"), QStringLiteral("text-x-script"), {},
+            newOf({}, QStringLiteral("VBScript")));
+    addItem(fileNew, "mnuFileNewText", QStringLiteral("Textový soubor"), QStringLiteral("text-plain"), {},
+            newOf({}, QString()));
+    addItem(file, "mnuFileOpen", QStringLiteral("&Otevřít"), QStringLiteral("document-open"),
+            QKeySequence(Qt::CTRL | Qt::Key_O), [this] { pOpenFile(QString()); });
+    addItem(file, "mnuFileSave", QStringLiteral("&Uložit"), QStringLiteral("document-save"),
+            QKeySequence(Qt::CTRL | Qt::Key_S), [this] { pSaveDocument(); });
+    addItem(file, "mnuFileSaveAs", QStringLiteral("Uložit &jako..."), QStringLiteral("document-save-as"), {},
+            [this] { pSaveDocumentAs(); });
+    addItem(file, "mnuFileClose", QStringLiteral("&Zavřít"), QStringLiteral("document-close"),
+            QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
+                if (DocumentWindow* doc = activeDocument())
+                    closeWindowRequest(subWindowOf(doc));
+                refreshTabs();
+            });
+    file->addSeparator();
+    addItem(file, "mnuFileEnd", QStringLiteral("&Konec"), QStringLiteral("application-exit"), {},
+            [this] { close(); });
+
+    m_editMenu = bar->addMenu(QStringLiteral("Ú&pravy"));
+    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    auto onEditor = [this](auto fn) {
+        return [this, fn] {
+            if (DocumentWindow* doc = activeDocument(); doc && doc->viewMode() == 1)
+                fn(doc->CodeMax());
+        };
+    };
+    addItem(m_editMenu, "mnuEditUndo", QStringLiteral("Zpět"), QStringLiteral("edit-undo"),
+            QKeySequence(Qt::CTRL | Qt::Key_Z), onEditor([](CodeEditor* e) { e->Undo(); }));
+    addItem(m_editMenu, "mnuEditRedo", QStringLiteral("Opakovat"), QStringLiteral("edit-redo"),
+            QKeySequence(Qt::CTRL | Qt::Key_Y), onEditor([](CodeEditor* e) { e->Redo(); }));
+    m_editMenu->addSeparator();
+    addItem(m_editMenu, "mnuEditCut", QStringLiteral("Vyjmout"), QStringLiteral("edit-cut"),
+            QKeySequence(Qt::CTRL | Qt::Key_X), onEditor([](CodeEditor* e) { e->Cut(); }));
+    addItem(m_editMenu, "mnuEditCopy", QStringLiteral("Kopírovat"), QStringLiteral("edit-copy"),
+            QKeySequence(Qt::CTRL | Qt::Key_C), onEditor([](CodeEditor* e) { e->Copy(); }));
+    addItem(m_editMenu, "mnuEditPaste", QStringLiteral("Vložit"), QStringLiteral("edit-paste"),
+            QKeySequence(Qt::CTRL | Qt::Key_V), onEditor([](CodeEditor* e) { e->Paste(); }));
+    addItem(m_editMenu, "mnuEditDelete", QStringLiteral("Odstranit"), QStringLiteral("edit-delete"),
+            QKeySequence(Qt::Key_Delete), onEditor([](CodeEditor* e) { e->ExecuteCmd(195); }));
+    addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Vybrat vše..."), QStringLiteral("edit-select-all"),
+            QKeySequence(Qt::CTRL | Qt::Key_A), onEditor([](CodeEditor* e) { e->ExecuteCmd(137); }));
+
+    QMenu* view = bar->addMenu(QStringLiteral("&Zobrazit"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QMenu* panels = view->addMenu(QStringLiteral("Panely"));
+    panels->setObjectName(QStringLiteral("mnuViewPanels"));
+    m_viewToolbarAction = panels->addAction(QStringLiteral("Panel nástrojů"));
+    m_viewToolbarAction->setObjectName(QStringLiteral("mnuViewPanelsToolbar"));
+    m_viewToolbarAction->setCheckable(true);
+    connect(m_viewToolbarAction, &QAction::triggered, this, [this] {
+        m_pBack->setVisible(!m_pBack->isVisibleTo(this));
+        updateViewChecks();
+    });
+    m_viewLeftPanelAction = panels->addAction(QStringLiteral("Levý panel"));
+    m_viewLeftPanelAction->setObjectName(QStringLiteral("mnuViewPanelsLeftPanel"));
+    m_viewLeftPanelAction->setCheckable(true);
+    connect(m_viewLeftPanelAction, &QAction::triggered, this, [this] {
+        m_picBackLeft->setVisible(!m_picBackLeft->isVisibleTo(this));
+        updateViewChecks();
+    });
+
+    m_windowMenu = bar->addMenu(QStringLiteral("&Okna"));
+    m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        m_windowMenu->clear();
+        QAction* cascade = m_windowMenu->addAction(QIcon::fromTheme(QStringLiteral("window-duplicate")),
+                                                   QStringLiteral("Na sebe"));
+        cascade->setObjectName(QStringLiteral("mnuWindowCascade"));
+        connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+        QAction* h = m_windowMenu->addAction(QStringLiteral("Nad sebe vodorovně"));
+        h->setObjectName(QStringLiteral("munWindowH"));
+        connect(h, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+        QAction* v = m_windowMenu->addAction(QStringLiteral("Vedle sebe svisle"));
+        v->setObjectName(QStringLiteral("mnuWindowV"));
+        connect(v, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+        const auto windows = m_mdiArea->subWindowList();
+        if (!windows.isEmpty())
+            m_windowMenu->addSeparator();
+        for (int i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* w = windows[i];
+            QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(w == m_mdiArea->currentSubWindow());
+            connect(a, &QAction::triggered, this, [this, w] { m_mdiArea->setActiveSubWindow(w); });
+        }
+    });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Nápověda"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* helpEE = addItem(help, "mnuHelpEE", QStringLiteral("Nápověda pro Velvane"),
+                              QStringLiteral("help-contents"), {}, [this] {
+                                  Prompts::Message m;
+                                  m.text = QStringLiteral("Pro zobrazení nápovědy stiskněte klávesu F1.");
+                                  m.icon = Prompts::Icon::Information;
+                                  m_ctx.prompts->message(m);
+                              });
+    helpEE->setShortcutVisibleInContextMenu(false);
+    addItem(help, "mnuHelpEENet", QStringLiteral("Velvane na internetu"), QStringLiteral("internet-web-browser"),
+            {}, [this] { m_ctx.prompts->openUrl(QUrl(m_ctx.settings->Read(settings::Data, QStringLiteral("WebAddress")))); });
+    help->addSeparator();
+    addItem(help, "mnuHelpAbout", QStringLiteral("O aplikaci Velvane"), QStringLiteral("help-about"), {}, [this] {
+        AboutDialog about(m_ctx, this);
+        about.exec();
+    });
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        m_panels[i] = label;
+        if (i <= 1)
+            bar->addWidget(label, i == 0 ? 0 : 1);
+        else
+            bar->addPermanentWidget(label);
+    }
+    m_panels[0]->setMinimumWidth(160);
+    m_panels[0]->setText(QStringLiteral("  Řádek 0, Sloupec 0"));
+    m_panels[2]->setText(QStringLiteral("CAPS"));
+    m_panels[3]->setText(QStringLiteral("INS"));
+    m_panels[4]->setText(QStringLiteral("NUM"));
+    updateClockPanels();
+    updateLockPanels();
+}
+
+QString MainWindow::panelText(int panel) const
+{
+    return panel >= 1 && panel <= kStatusPanels ? m_panels[panel - 1]->text() : QString();
+}
+
+void MainWindow::setPanelText(int panel, const QString& text)
+{
+    if (panel >= 1 && panel <= kStatusPanels)
+        m_panels[panel - 1]->setText(text);
+}
+
+void MainWindow::pUpdateCaretStatus(int line, int column)
+{
+    setPanelText(1, QStringLiteral("  Řádek %1, Sloupec %2").arg(line + 1).arg(column + 1));
+}
+
+void MainWindow::updateClockPanels()
+{
+    const QDateTime now = m_ctx.clock->now();
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    setPanelText(6, czech.toString(now.date(), QLocale::ShortFormat));
+    setPanelText(7, czech.toString(now.time(), QStringLiteral("H:mm")));
+}
+
+void MainWindow::updateLockPanels()
+{
+    m_panels[2]->setEnabled(lockLedOn("capslock"));
+    m_panels[4]->setEnabled(lockLedOn("numlock"));
+    DocumentWindow* doc = activeDocument();
+    m_panels[3]->setEnabled(!doc || !doc->CodeMax()->overwriteMode());
+}
+
+void MainWindow::updateViewChecks()
+{
+    m_viewToolbarAction->setChecked(m_pBack->isVisibleTo(this));
+    m_viewLeftPanelAction->setChecked(m_picBackLeft->isVisibleTo(this));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        updateViewChecks();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::load()
+{
+    SettingsStore& s = *m_ctx.settings;
+    int html = readIntSetting(s, QStringLiteral("ActiveHTML"), 1);
+    if (html < 1 || html > kHtmlToolbars)
+        html = 1;
+    int levy = readIntSetting(s, QStringLiteral("ActiveLevy"), 1);
+    if (levy < 1 || levy > kPanelPages)
+        levy = 1;
+    m_tabStrip->setCurrentIndex(html - 1);
+    m_tabStrip1->setCurrentIndex(levy - 1);
+    m_pBack->setVisible(readBoolSetting(s, QStringLiteral("ShowHTML"), true));
+    m_picBackLeft->setVisible(readBoolSetting(s, QStringLiteral("ShowLevy"), true));
+    updateViewChecks();
+
+    const int height = readIntSetting(s, QStringLiteral("MainHeight"), 7260);
+    const int width = readIntSetting(s, QStringLiteral("MainWidth"), 8970);
+    QSize size(std::max(twipsToPixels(width), 200), std::max(twipsToPixels(height), 150));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const QList<SettingsStore::Entry> recent = s.ReadAll(settings::RecentFiles);
+    if (recent.isEmpty())
+        return;
+    m_recentFiles.clear();
+    for (const SettingsStore::Entry& e : recent)
+        m_recentFiles.append(e.second);
+}
+
+void MainWindow::showHtmlToolbar(int index)
+{
+    if (index >= 0 && index < kHtmlToolbars)
+        m_tabStrip->setCurrentIndex(index);
+}
+
+int MainWindow::activeHtmlToolbar() const
+{
+    return m_tabStrip->currentIndex();
+}
+
+int MainWindow::activePanelTab() const
+{
+    return m_tabStrip1->currentIndex();
+}
+
+void MainWindow::addRecentFile(const QString& path)
+{
+    m_recentFiles.append(path);
+}
+
+void MainWindow::showHelp()
+{
+    const QString page = paths::dataFile(QStringLiteral("help"), QStringLiteral("index.html"));
+    if (page.isEmpty()) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor nápovědy nebyl nalezen.");
+        m.icon = Prompts::Icon::Warning;
+        m_ctx.prompts->message(m);
+        return;
+    }
+    m_ctx.prompts->openUrl(QUrl::fromLocalFile(page));
+}
+
+QList<DocumentWindow*> MainWindow::documentWindows() const
+{
+    QList<DocumentWindow*> docs;
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList())
+        if (auto* doc = qobject_cast<DocumentWindow*>(w->widget()))
+            docs << doc;
+    return docs;
+}
+
+DocumentWindow* MainWindow::activeDocument() const
+{
+    QMdiSubWindow* w = m_mdiArea->currentSubWindow();
+    return w ? qobject_cast<DocumentWindow*>(w->widget()) : nullptr;
+}
+
+QMdiSubWindow* MainWindow::subWindowOf(DocumentWindow* doc) const
+{
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList())
+        if (w->widget() == doc)
+            return w;
+    return nullptr;
+}
+
+void MainWindow::refreshTabs()
+{
+    m_refreshingTabs = true;
+    const auto windows = m_mdiArea->subWindowList();
+    while (m_mdiTabs->count() > windows.size())
+        m_mdiTabs->removeTab(m_mdiTabs->count() - 1);
+    for (int i = 0; i < windows.size(); ++i) {
+        const QString title = windows[i]->widget() ? windows[i]->widget()->windowTitle() : QString();
+        if (i < m_mdiTabs->count())
+            m_mdiTabs->setTabText(i, title);
+        else
+            m_mdiTabs->addTab(title);
+        m_mdiTabs->setTabToolTip(i, qobject_cast<DocumentWindow*>(windows[i]->widget())
+                                        ? static_cast<DocumentWindow*>(windows[i]->widget())->Tag()
+                                        : QString());
+    }
+    m_mdiTabs->setCurrentIndex(int(windows.indexOf(m_mdiArea->currentSubWindow())));
+    m_mdiTabs->setVisible(!windows.isEmpty());
+    m_refreshingTabs = false;
+}
+
+DocumentWindow* MainWindow::addDocumentWindow()
+{
+    auto* doc = new DocumentWindow(m_ctx);
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(doc);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(doc, &DocumentWindow::captionChanged, this, [this, sub, doc] {
+        sub->setWindowTitle(doc->Caption());
+        refreshTabs();
+    });
+    connect(doc, &DocumentWindow::statusWord, this, [this](const QString& w) { setPanelText(2, w); });
+    connect(doc, &DocumentWindow::caretMoved, this, [this, doc](int line, int column) {
+        if (doc == activeDocument())
+            pUpdateCaretStatus(line, column);
+    });
+    connect(doc, &DocumentWindow::contextMenuRequested, this,
+            [this](const QPoint& pos) { m_editMenu->popup(pos); });
+    connect(doc, &DocumentWindow::closing, this, [this](DocumentWindow* closing) {
+        if (!closing->Tag().isEmpty())
+            addRecentFile(closing->Tag());
+    });
+    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::refreshTabs); });
+    return doc;
+}
+
+DocumentWindow* MainWindow::pNewDocument(const QString& text, const QString& kind)
+{
+    DocumentWindow* doc = addDocumentWindow();
+    ++m_newDocCount;
+    CodeEditor* editor = doc->CodeMax();
+    editor->SetText(text);
+    editor->setModified(false);
+    editor->SetLanguage(kind);
+    const NewDocumentKind k = newDocumentKind(kind);
+    editor->SetCaretPos(k.caretLine, 0);
+    doc->setCaption(QStringLiteral("nový%1%2").arg(m_newDocCount).arg(k.extension));
+    if (QMdiSubWindow* sub = subWindowOf(doc))
+        sub->showMaximized();
+    editor->setFocus();
+    refreshTabs();
+    return doc;
+}
+
+DocumentWindow* MainWindow::pOpenFile(const QString& path)
+{
+    QString chosen = path;
+    if (chosen.isEmpty()) {
+        Prompts::FileDialog d;
+        d.filter = openFilter();
+        const auto answer = m_ctx.prompts->openFile(d);
+        if (!answer || answer->path.isEmpty())
+            return nullptr;
+        chosen = answer->path;
+    }
+    DocumentWindow* doc = addDocumentWindow();
+    const QFileInfo info(chosen);
+    if (info.exists() && (!info.isFile() || !doc->CodeMax()->LoadFile(chosen)))
+        setPanelText(2, info.isDir() ? QStringLiteral("%1 je složka.").arg(chosen)
+                                     : QStringLiteral("Soubor %1 nelze číst.").arg(chosen));
+    doc->setTag(chosen);
+    doc->setCaption(fileNameOf(chosen));
+    if (QMdiSubWindow* sub = subWindowOf(doc))
+        sub->showMaximized();
+    refreshTabs();
+    return doc;
+}
+
+int MainWindow::pSaveDocument()
+{
+    DocumentWindow* doc = activeDocument();
+    if (!doc) {
+        m_saveResult = 1;
+        return m_saveResult;
+    }
+    if (doc->Tag().isEmpty())
+        return pSaveDocumentAs();
+    if (doc->viewMode() == 1 && !doc->CodeMax()->SaveFile(doc->Tag(), false)) {
+        m_saveResult = 1;
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor %1 nelze uložit.").arg(doc->Tag());
+        m.icon = Prompts::Icon::Critical;
+        m_ctx.prompts->message(m);
+        return m_saveResult;
+    }
+    m_saveResult = 0;
+    setPanelText(2, QStringLiteral("Uloženo"));
+    doc->pZmenitTitulekOkna(false);
+    return m_saveResult;
+}
+
+int MainWindow::pSaveDocumentAs()
+{
+    m_saveResult = 1;
+    DocumentWindow* doc = activeDocument();
+    if (!doc)
+        return m_saveResult;
+    QString name = doc->Caption();
+    if (name.endsWith(QLatin1Char('*')))
+        name.chop(1);
+    Prompts::FileDialog d;
+    d.filter = saveFilter();
+    d.fileName = doc->Tag().isEmpty() ? name : doc->Tag();
+    const int index = saveFilterIndexFor(name.mid(name.lastIndexOf(QLatin1Char('.')) + 1));
+    if (index > 0)
+        d.filterIndex = index;
+    const auto answer = m_ctx.prompts->saveFile(d);
+    if (!answer || answer->path.isEmpty())
+        return m_saveResult;
+    if (doc->viewMode() == 1 && !doc->CodeMax()->SaveFile(answer->path, false)) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor %1 nelze uložit.").arg(answer->path);
+        m.icon = Prompts::Icon::Critical;
+        m_ctx.prompts->message(m);
+        return m_saveResult;
+    }
+    m_saveResult = 0;
+    doc->setTag(answer->path);
+    doc->setCaption(fileNameOf(answer->path));
+    setPanelText(2, QStringLiteral("Uloženo"));
+    doc->pZmenitTitulekOkna(false);
+    refreshTabs();
+    return m_saveResult;
+}
+
+void MainWindow::closeWindowRequest(QMdiSubWindow* window)
+{
+    auto* doc = window ? qobject_cast<DocumentWindow*>(window->widget()) : nullptr;
+    if (!doc) {
+        if (window)
+            window->close();
+        refreshTabs();
+        return;
+    }
+    if (!doc->isMarkedModified()) {
+        window->close();
+        refreshTabs();
+        return;
+    }
+    Prompts::Message m;
+    m.text = QStringLiteral("Text souboru %1 se změnil.\r\n\r\nChcete změny uložit?").arg(doc->Caption().chopped(1));
+    m.icon = Prompts::Icon::Question;
+    m.buttons = Prompts::Buttons::YesNoCancel;
+    switch (m_ctx.prompts->message(m)) {
+    case Prompts::Answer::Yes:
+        m_mdiArea->setActiveSubWindow(window);
+        if (pSaveDocument() == 0)
+            window->close();
+        break;
+    case Prompts::Answer::No: window->close(); break;
+    default: break;
+    }
+    refreshTabs();
+}
+
+bool MainWindow::queryClose()
+{
+    for (;;) {
+        for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
+            auto* doc = qobject_cast<DocumentWindow*>(w->widget());
+            if (!doc || !doc->isMarkedModified())
+                w->close();
+        }
+        refreshTabs();
+
+        DocumentWindow* doc = activeDocument();
+        if (!doc) {
+            // Never leave unsaved work without asking, even when no window is current.
+            const QList<DocumentWindow*> docs = documentWindows();
+            if (docs.isEmpty())
+                break;
+            doc = docs.constFirst();
+            m_mdiArea->setActiveSubWindow(subWindowOf(doc));
+        }
+        if (!doc->isMarkedModified())
+            break;
+
+        Prompts::Message m;
+        m.text = QStringLiteral("Text souboru %1 se změnil.\r\n\r\nChcete změny uložit?")
+                     .arg(doc->Caption().chopped(1));
+        m.icon = Prompts::Icon::Question;
+        m.buttons = Prompts::Buttons::YesNoCancel;
+        const Prompts::Answer answer = m_ctx.prompts->message(m);
+        if (answer == Prompts::Answer::Yes) {
+            if (pSaveDocument() != 0)
+                return false;
+        } else if (answer == Prompts::Answer::No) {
+            if (QMdiSubWindow* sub = subWindowOf(doc))
+                sub->close();
+        } else {
+            return false;
+        }
+    }
+    refreshTabs();
+    return true;
+}
+
+void MainWindow::storeLayout()
+{
+    SettingsStore& s = *m_ctx.settings;
+    SettingsStore::Batch batch(s);
+    s.Write(settings::Data, QStringLiteral("ActiveHTML"), QString::number(m_tabStrip->currentIndex() + 1));
+    s.Write(settings::Data, QStringLiteral("ActiveLevy"), QString::number(m_tabStrip1->currentIndex() + 1));
+    s.Write(settings::Data, QStringLiteral("ShowHTML"), m_pBack->isVisibleTo(this) ? QStringLiteral("-1")
+                                                                                   : QStringLiteral("0"));
+    s.Write(settings::Data, QStringLiteral("ShowLevy"), m_picBackLeft->isVisibleTo(this) ? QStringLiteral("-1")
+                                                                                         : QStringLiteral("0"));
+    if (!isMaximized() && !isFullScreen() && !isMinimized()) {
+        s.Write(settings::Data, QStringLiteral("MainHeight"), QString::number(pixelsToTwips(height())));
+        s.Write(settings::Data, QStringLiteral("MainWidth"), QString::number(pixelsToTwips(width())));
+    }
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        s.Write(settings::RecentFiles, QString::number(i), m_recentFiles[i]);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!queryClose()) {
+        event->ignore();
+        return;
+    }
+    storeLayout();
+    m_clockTimer->stop();
+    event->accept();
+}
+
+} // namespace velvane

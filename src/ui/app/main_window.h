@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ui/app/app_context.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace velvane {
+
+class DocumentWindow;
+
+// The program's main window: menus, toolbars, the side panel, the status bar
+// and the document area with its tab strip.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kStatusPanels = 7;
+    static constexpr int kHtmlToolbars = 12;
+    static constexpr int kPanelPages = 4;
+
+    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppContext& context() { return m_ctx; }
+
+    // Restores the stored layout and the recent-files list.
+    void load();
+
+    // Status bar panels are numbered 1 to 7.
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+    void pUpdateCaretStatus(int line, int column);
+
+    const QStringList& lstPosledniSoubory() const { return m_recentFiles; }
+    void addRecentFile(const QString& path);
+
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+    QTabBar* mdiTabs() const { return m_mdiTabs; }
+    QList<DocumentWindow*> documentWindows() const;
+    // The document window commands work on, or null.
+    DocumentWindow* activeDocument() const;
+    void refreshTabs();
+
+    // Selects HTML toolbar page index (0 to 11).
+    void showHtmlToolbar(int index);
+    int activeHtmlToolbar() const;
+    int activePanelTab() const;
+    QWidget* htmlToolbarArea() const { return m_pBack; }
+    QWidget* leftPanel() const { return m_picBackLeft; }
+
+    // Documents.
+    DocumentWindow* pNewDocument(const QString& text, const QString& kind);
+    DocumentWindow* pOpenFile(const QString& path);
+    int pSaveDocument();
+    int pSaveDocumentAs();
+    int lSaveResult() const { return m_saveResult; }
+    int lNewDocCount() const { return m_newDocCount; }
+
+    // Opens the help page in the user's browser.
+    void showHelp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildAreas();
+    void buildStatusBar();
+    void updateClockPanels();
+    void updateLockPanels();
+    void updateViewChecks();
+    DocumentWindow* addDocumentWindow();
+    bool queryClose();
+    void storeLayout();
+    void closeWindowRequest(QMdiSubWindow* window);
+    QMdiSubWindow* subWindowOf(DocumentWindow* doc) const;
+
+    AppContext& m_ctx;
+    QMdiArea* m_mdiArea = nullptr;
+    QTabBar* m_mdiTabs = nullptr;
+    QWidget* m_picHolder = nullptr;
+    QToolBar* m_mainToolbar = nullptr;
+    QToolBar* m_designToolbar = nullptr;
+    QWidget* m_pBack = nullptr;
+    QTabBar* m_tabStrip = nullptr;
+    QStackedWidget* m_htmlPages = nullptr;
+    QWidget* m_picBackLeft = nullptr;
+    QTabBar* m_tabStrip1 = nullptr;
+    QStackedWidget* m_panelPages = nullptr;
+    QLabel* m_panels[kStatusPanels] = {};
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_viewToolbarAction = nullptr;
+    QAction* m_viewLeftPanelAction = nullptr;
+    QTimer* m_clockTimer = nullptr;
+    QStringList m_recentFiles;
+    int m_newDocCount = 0;
+    int m_saveResult = 0;
+    bool m_refreshingTabs = false;
+};
+
+} // namespace velvane

@@ -1,0 +1,69 @@
+#include "ui/app/startup.h"
+
+#include "core/app/settings_keys.h"
+#include "core/app/startup_rules.h"
+#include "ui/app/app_context.h"
+#include "ui/app/main_window.h"
+#include "ui/app/splash_window.h"
+#include "ui/editor/code_editor.h"
+
+#include <QApplication>
+
+namespace velvane {
+
+StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
+{
+    StartUpResult result;
+    SettingsStore& s = *ctx.settings;
+
+    auto splash = std::make_unique<SplashWindow>();
+    auto status = [&](const char* text) {
+        const QString t = QString::fromUtf8(text);
+        result.statuses << t;
+        splash->setStatus(t);
+    };
+    if (s.Read(settings::Data, QStringLiteral("ShowSplash")) == QLatin1String("1")) {
+        splash->show();
+        splash->repaint();
+        result.splashShown = true;
+    }
+
+    CodeEditorGlobals::Initialize();
+    QCoreApplication::processEvents();
+
+    result.mainWindow = std::make_unique<MainWindow>(ctx);
+    MainWindow& main = *result.mainWindow;
+    main.load();
+
+    status("Vytvářím záložky pro otevřená okna...");
+    main.refreshTabs();
+    status("Načítám palety barev...");
+    status("Načítám skripty...");
+    status("Načítám seznam tagů...");
+    status("Načítám seznam syntaxí...");
+    status("Nastavení klávesových zkratek...");
+    RemoveDefaultHotkeys();
+
+    const QString path = commandLinePath(arguments);
+    if (arguments.isEmpty()) {
+        if (SettingsStore::toInt(s.Read(settings::Data, QStringLiteral("CreateNew"))) == 1) {
+            status("Vytvářím nový dokument...");
+            main.pNewDocument(newHtmlPageText(s.Read(settings::Data, QStringLiteral("Doctype"))),
+                              QStringLiteral("html"));
+        }
+    } else {
+        main.pOpenFile(path);
+    }
+
+    int html = SettingsStore::toInt(s.Read(settings::Data, QStringLiteral("ActiveHTML"))).value_or(1);
+    main.showHtmlToolbar(html - 1);
+
+    splash.reset();
+    QCoreApplication::processEvents();
+    main.show();
+    if (!s.problem().isEmpty())
+        main.setPanelText(2, s.problem());
+    return result;
+}
+
+} // namespace velvane

@@ -1,0 +1,1219 @@
+#include "ui/editor/code_editor.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#ifdef QT_NO_KEYWORDS
+#define slots Q_SLOTS
+#endif
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscimacro.h>
+#include <Qsci/qsciprinter.h>
+#ifdef QT_NO_KEYWORDS
+#undef slots
+#endif
+
+#include <algorithm>
+
+namespace velvane {
+
+namespace {
+
+// Command numbers that have a key binding, and the QScintilla command whose
+// keys they own. Keys of commands not run by Scintilla itself are handled in
+// CodeEditor::keyPressEvent (Scintilla's case mapping knows only ASCII).
+struct KeyedCommand {
+    int command;
+    QsciCommand::Command qsci;
+    bool runByScintilla;
+};
+
+constexpr KeyedCommand kKeyedCommands[] = {
+    {125, QsciCommand::SelectionUpperCase, false},
+    {129, QsciCommand::Undo, true},
+    {137, QsciCommand::SelectAll, true},
+    {139, QsciCommand::Redo, true},
+    {140, QsciCommand::Paste, true},
+    {147, QsciCommand::SelectionLowerCase, false},
+    {149, QsciCommand::LineUp, true},
+    {157, QsciCommand::LineDown, true},
+    {160, QsciCommand::LineDelete, true},
+    {161, QsciCommand::LineCut, true},
+    {189, QsciCommand::DocumentStart, true},
+    {191, QsciCommand::DocumentEnd, true},
+    {195, QsciCommand::Delete, true},
+    {197, QsciCommand::SelectionCut, true},
+    {198, QsciCommand::SelectionCopy, true},
+};
+
+bool RunByScintilla(int command)
+{
+    return std::any_of(std::begin(kKeyedCommands), std::end(kKeyedCommands),
+                       [command](const KeyedCommand& k) { return k.command == command && k.runByScintilla; });
+}
+
+constexpr std::array<int, CodeEditor::ElementCount> kDefaultColours{
+    -1,       -1, 11372404, 0,  0,       -1, 0,       -1, 16711680, -1, 199,      -1, 0,        -1, 8421376, -1,
+    8421507,  -1, 0,        -1, 255,     -1, 8388608, -1, 199,      -1, 0,        -1, 16777215, -1, 16249328};
+
+constexpr int kBookmarkMarginWidth = 16;
+
+int CombinedKey(const QKeyEvent* e)
+{
+    return e->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
+}
+
+bool IsBlankText(const QByteArray& line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+// ---- CodeEditorGlobals -------------------------------------------------------
+
+CodeEditorGlobals::CodeEditorGlobals() = default;
+
+CodeEditorGlobals& CodeEditorGlobals::Instance()
+{
+    static CodeEditorGlobals* instance = new CodeEditorGlobals;  // lives as long as the program
+    return *instance;
+}
+
+void CodeEditorGlobals::EnsureHotkeys()
+{
+    if (m_hotkeysReady)
+        return;
+    m_hotkeysReady = true;
+    m_hotkeys.clear();
+    // The defaults are QScintilla's own, read from a throw-away instance.
+    QsciScintilla probe;
+    for (const KeyedCommand& k : kKeyedCommands) {
+        QList<int> keys;
+        if (QsciCommand* c = probe.standardCommands()->find(k.qsci)) {
+            if (c->key())
+                keys.append(c->key());
+            if (c->alternateKey())
+                keys.append(c->alternateKey());
+        }
+        m_hotkeys.insert(k.command, keys);
+    }
+}
+
+void CodeEditorGlobals::Initialize()
+{
+    CodeEditorGlobals& g = Instance();
+    g.m_hotkeysReady = false;
+    g.EnsureHotkeys();
+    g.m_languages.clear();
+    g.m_macros.fill(QString());
+    g.m_nextMacroSlot = 1;
+    Q_EMIT g.hotkeysChanged();
+}
+
+int CodeEditorGlobals::HotkeyCount(int command)
+{
+    CodeEditorGlobals& g = Instance();
+    g.EnsureHotkeys();
+    return int(g.m_hotkeys.value(command).size());
+}
+
+QKeySequence CodeEditorGlobals::HotkeyAt(int command, int n)
+{
+    CodeEditorGlobals& g = Instance();
+    g.EnsureHotkeys();
+    const QList<int> keys = g.m_hotkeys.value(command);
+    if (n < 0 || n >= keys.size())
+        return {};
+    return QKeySequence(QKeyCombination::fromCombined(keys.at(n)));
+}
+
+bool CodeEditorGlobals::RemoveHotkey(const QKeySequence& binding)
+{
+    if (binding.isEmpty())
+        return false;
+    CodeEditorGlobals& g = Instance();
+    g.EnsureHotkeys();
+    const int key = binding[0].toCombined();
+    bool removed = false;
+    for (QList<int>& keys : g.m_hotkeys)
+        removed = keys.removeAll(key) > 0 || removed;
+    if (removed)
+        Q_EMIT g.hotkeysChanged();
+    return removed;
+}
+
+int CodeEditorGlobals::CommandForKey(int combinedKey)
+{
+    CodeEditorGlobals& g = Instance();
+    g.EnsureHotkeys();
+    for (auto it = g.m_hotkeys.cbegin(); it != g.m_hotkeys.cend(); ++it) {
+        if (it.value().contains(combinedKey))
+            return it.key();
+    }
+    return 0;
+}
+
+QList<int> CodeEditorGlobals::Hotkeys(int command)
+{
+    CodeEditorGlobals& g = Instance();
+    g.EnsureHotkeys();
+    return g.m_hotkeys.value(command);
+}
+
+void CodeEditorGlobals::AddLanguage(const QString& name, const QVariant& definition)
+{
+    if (name.isEmpty())
+        return;
+    CodeEditorGlobals& g = Instance();
+    for (auto& entry : g.m_languages) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry = {name, definition};
+            return;
+        }
+    }
+    g.m_languages.append({name, definition});
+}
+
+QStringList CodeEditorGlobals::LanguageNames()
+{
+    QStringList names;
+    for (const auto& entry : Instance().m_languages)
+        names.append(entry.first);
+    return names;
+}
+
+QString CodeEditorGlobals::FindLanguage(const QString& name)
+{
+    for (const auto& entry : Instance().m_languages) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.first;
+    }
+    return {};
+}
+
+QVariant CodeEditorGlobals::LanguageDefinition(const QString& name)
+{
+    for (const auto& entry : Instance().m_languages) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.second;
+    }
+    return {};
+}
+
+QString CodeEditorGlobals::Macro(int slot)
+{
+    if (slot < 1 || slot > MacroSlotCount)
+        return {};
+    return Instance().m_macros[size_t(slot - 1)];
+}
+
+int CodeEditorGlobals::StoreMacro(const QString& macro)
+{
+    CodeEditorGlobals& g = Instance();
+    const int slot = g.m_nextMacroSlot;
+    g.m_macros[size_t(slot - 1)] = macro;
+    g.m_nextMacroSlot = slot % MacroSlotCount + 1;
+    return slot;
+}
+
+void RemoveDefaultHotkeys()
+{
+    for (int command : RemovedHotkeyCommands) {
+        const int count = CodeEditorGlobals::HotkeyCount(command);
+        for (int n = count - 1; n >= 0; --n)
+            CodeEditorGlobals::RemoveHotkey(CodeEditorGlobals::HotkeyAt(command, n));
+    }
+}
+
+// ---- CodeEditor --------------------------------------------------------------
+
+CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
+{
+    // Before any text: lines and columns count characters only in UTF-8 mode.
+    setUtf8(true);
+    setEolMode(EolUnix);
+
+    m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    m_colours = kDefaultColours;
+    m_styles.fill(FontStyleNormal);
+
+    setMarginType(LineNumberMargin, NumberMargin);
+    setMarginMarkerMask(LineNumberMargin, 0);
+    setMarginType(BookmarkMargin, SymbolMarginColor);
+    setMarginMarkerMask(BookmarkMargin, 1 << BookmarkMarker);
+    setMarginSensitivity(BookmarkMargin, true);
+    setMarginWidth(2, 0);
+    markerDefine(QsciScintilla::Bookmark, BookmarkMarker);
+
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        ++m_textVersion;
+        ScheduleSelectionCheck();
+    });
+    connect(this, &QsciScintilla::selectionChanged, this, &CodeEditor::ScheduleSelectionCheck);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &CodeEditor::ScheduleSelectionCheck);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        RefreshLineNumbers();
+        ScheduleSelectionCheck();
+    });
+    connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
+        if (margin != BookmarkMargin)
+            return;
+        if (markersAtLine(line) & (1u << BookmarkMarker))
+            markerDelete(line, BookmarkMarker);
+        else
+            markerAdd(line, BookmarkMarker);
+    });
+    connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::ApplyHotkeys);
+
+    ApplyHotkeys();
+    ApplyLook();
+    ApplyMargins();
+}
+
+CodeEditor::~CodeEditor() = default;
+
+long CodeEditor::Sci(unsigned int msg, unsigned long wParam, long lParam) const
+{
+    return SendScintilla(msg, wParam, lParam);
+}
+
+int CodeEditor::PositionAt(int line, int col) const
+{
+    const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long chars = Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
+    if (col >= chars)
+        return int(end);
+    return int(Sci(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), col));
+}
+
+void CodeEditor::PositionToLineCol(int position, int* line, int* col) const
+{
+    const long l = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
+    *line = int(l);
+    *col = int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position));
+}
+
+// ---- buffer ------------------------------------------------------------------
+
+QString CodeEditor::Text() const
+{
+    const long length = Sci(SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(bytes, length);
+}
+
+void CodeEditor::SetText(const QString& text)
+{
+    // SCI_SETTEXT stops at the first NUL; appending keeps binary input whole.
+    const QByteArray bytes = text.toUtf8();
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    Sci(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    Sci(SCI_EMPTYUNDOBUFFER);
+    Sci(SCI_GOTOPOS, 0);
+    setReadOnly(readOnly);
+    ScheduleSelectionCheck();
+}
+
+bool CodeEditor::LoadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    // The first line break found decides the document's own.
+    const auto brk = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (brk == bytes.end() || *brk == '\n')
+        setEolMode(EolUnix);
+    else if (brk + 1 != bytes.end() && *(brk + 1) == '\n')
+        setEolMode(EolWindows);
+    else
+        setEolMode(EolMac);
+
+    SetText(QString::fromUtf8(bytes));
+    setModified(false);
+    return true;
+}
+
+bool CodeEditor::SaveFile(const QString& path, bool clearUndo)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const long length = Sci(SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    if (file.write(bytes, length) != length) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    setModified(false);
+    if (clearUndo)
+        Sci(SCI_EMPTYUNDOBUFFER);
+    return true;
+}
+
+bool CodeEditor::Modified() const
+{
+    return isModified();
+}
+
+int CodeEditor::LineCount() const
+{
+    return int(Sci(SCI_GETLINECOUNT));
+}
+
+QString CodeEditor::EolString() const
+{
+    switch (eolMode()) {
+    case EolWindows:
+        return QStringLiteral("\r\n");
+    case EolMac:
+        return QStringLiteral("\r");
+    default:
+        return QStringLiteral("\n");
+    }
+}
+
+QString CodeEditor::WithDocumentEols(const QString& text) const
+{
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString eol = EolString();
+    if (eol != QLatin1String("\n"))
+        unified.replace(QLatin1Char('\n'), eol);
+    return unified;
+}
+
+// ---- selection and caret -------------------------------------------------------
+
+SelectionRange CodeEditor::GetSel(bool normalised) const
+{
+    long anchor = Sci(SCI_GETANCHOR);
+    long caret = Sci(SCI_GETCURRENTPOS);
+    if (normalised && anchor > caret)
+        std::swap(anchor, caret);
+    SelectionRange range;
+    PositionToLineCol(int(anchor), &range.startLine, &range.startCol);
+    PositionToLineCol(int(caret), &range.endLine, &range.endCol);
+    return range;
+}
+
+QString CodeEditor::SelText() const
+{
+    return selectedText();
+}
+
+void CodeEditor::SetSelText(const QString& text)
+{
+    replaceSelectedText(text);
+    ScheduleSelectionCheck();
+}
+
+bool CodeEditor::SetCaretPos(int line, int col)
+{
+    if (line < 0 || line >= LineCount() || col < 0)
+        return false;
+    Sci(SCI_GOTOPOS, static_cast<unsigned long>(PositionAt(line, col)));
+    // Later moves up and down keep this column.
+    Sci(SCI_CHOOSECARETX);
+    ScheduleSelectionCheck();
+    return true;
+}
+
+void CodeEditor::ShowPosition(int position)
+{
+    const long line = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    Sci(SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+    Sci(SCI_SCROLLCARET);
+}
+
+// ---- search --------------------------------------------------------------------
+
+bool CodeEditor::FindNext()
+{
+    return Find(true);
+}
+
+bool CodeEditor::FindPrevious()
+{
+    return Find(false);
+}
+
+// Searched in the QString: Scintilla folds only ASCII letters, so "KŮŇ"
+// would not match "kůň". Offsets are UTF-16 units here, bytes in Scintilla.
+bool CodeEditor::Find(bool forward)
+{
+    if (m_findText.isEmpty()) {
+        Q_EMIT findDialogRequested(false);
+        return false;
+    }
+    const QString text = Text();
+    const qsizetype length = m_findText.size();
+    const Qt::CaseSensitivity cs = m_findMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto isWordChar = [&](qsizetype i) {
+        if (i < 0 || i >= text.size())
+            return false;
+        const QChar c = text.at(i);
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark() || c.isSurrogate();
+    };
+    auto acceptable = [&](qsizetype at) { return !m_findWholeWord || (!isWordChar(at - 1) && !isWordChar(at + length)); };
+    auto searchForward = [&](qsizetype from) {
+        qsizetype at = text.indexOf(m_findText, from, cs);
+        while (at >= 0 && !acceptable(at))
+            at = text.indexOf(m_findText, at + 1, cs);
+        return at;
+    };
+    // Finds a match starting before `before`.
+    auto searchBackward = [&](qsizetype before) {
+        if (before <= 0)
+            return qsizetype(-1);
+        qsizetype at = text.lastIndexOf(m_findText, before - 1, cs);
+        while (at >= 0 && !acceptable(at))
+            at = at > 0 ? text.lastIndexOf(m_findText, at - 1, cs) : -1;
+        return at;
+    };
+    auto toUnits = [&](long bytePos) { return qsizetype(Sci(SCI_COUNTCODEUNITS, 0, bytePos)); };
+
+    qsizetype found = -1;
+    if (forward) {
+        found = searchForward(toUnits(Sci(SCI_GETSELECTIONEND)));
+        if (found < 0)
+            found = searchForward(0);
+    } else {
+        found = searchBackward(toUnits(Sci(SCI_GETSELECTIONSTART)));
+        if (found < 0)
+            found = searchBackward(text.size());
+    }
+    if (found < 0)
+        return false;
+    const long start = Sci(SCI_POSITIONRELATIVECODEUNITS, 0, long(found));
+    const long end = Sci(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), long(length));
+    Sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    Sci(SCI_CHOOSECARETX);
+    ShowPosition(int(end));
+    ScheduleSelectionCheck();
+    return true;
+}
+
+// ---- commands ----------------------------------------------------------------
+
+bool CodeEditor::ExecuteCmd(int n)
+{
+    const int times = n == 187 ? 1 : std::max(1, m_repeatCount);
+    if (n != 187)
+        m_repeatCount = 1;
+    if (times > 1)
+        beginUndoAction();
+    bool known = RunCommand(n);
+    for (int i = 1; known && i < times; ++i)
+        RunCommand(n);
+    if (times > 1)
+        endUndoAction();
+    ScheduleSelectionCheck();
+    return known;
+}
+
+bool CodeEditor::RunCommand(int n)
+{
+    switch (n) {
+    case 125:
+        ChangeCase(true);
+        return true;
+    case 127:
+        IndentLines(false);
+        return true;
+    case 129:
+        undo();
+        return true;
+    case 137:
+        Sci(SCI_SELECTALL);
+        return true;
+    case 139:
+        redo();
+        return true;
+    case 140:
+        paste();
+        return true;
+    case 147:
+        ChangeCase(false);
+        return true;
+    case 149:
+        Sci(SCI_LINEUP);
+        return true;
+    case 157:
+        Sci(SCI_LINEDOWN);
+        return true;
+    case 160:
+        Sci(SCI_LINEDELETE);
+        return true;
+    case 161:
+        Sci(SCI_LINECUT);
+        return true;
+    case 163:
+        IndentLines(true);
+        return true;
+    case 169:
+        Q_EMIT findDialogRequested(true);
+        return true;
+    case 174:
+        Find(false);
+        return true;
+    case 176:
+        Find(true);
+        return true;
+    case 178:
+        Q_EMIT findDialogRequested(false);
+        return true;
+    case 187:
+        Q_EMIT repeatCountRequested();
+        return true;
+    case 189:
+        Sci(SCI_DOCUMENTSTART);
+        return true;
+    case 191:
+        Sci(SCI_DOCUMENTEND);
+        return true;
+    case 193:
+        DeleteBlankLines();
+        return true;
+    case 195:
+        Sci(SCI_CLEAR);
+        return true;
+    case 197:
+        cut();
+        return true;
+    case 198:
+        copy();
+        return true;
+    case 204:
+        ToggleBookmark();
+        return true;
+    case 205:
+    case 206: {
+        const unsigned mask = 1u << BookmarkMarker;
+        const int caretLine = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
+        int line = -1;
+        if (n == 205) {
+            if (caretLine > 0)
+                line = markerFindPrevious(caretLine - 1, mask);
+            if (line < 0)
+                line = markerFindPrevious(LineCount() - 1, mask);
+        } else {
+            line = markerFindNext(caretLine + 1, mask);
+            if (line < 0)
+                line = markerFindNext(0, mask);
+        }
+        GoToBookmark(line);
+        return true;
+    }
+    case 207:
+        markerDeleteAll(BookmarkMarker);
+        return true;
+    case 208:
+        GoToBookmark(markerFindNext(0, 1u << BookmarkMarker));
+        return true;
+    case 209:
+        GoToBookmark(markerFindPrevious(LineCount() - 1, 1u << BookmarkMarker));
+        return true;
+    case 213:
+        ToggleMacroRecording();
+        return true;
+    case 224:
+        Q_EMIT settingsDialogRequested();
+        return true;
+    case 229:
+        DropSelection();
+        return true;
+    default:
+        if (n >= 214 && n <= 223) {
+            PlayMacro(n - 213);
+            return true;
+        }
+        return false;
+    }
+}
+
+void CodeEditor::ChangeCase(bool upper)
+{
+    const long anchor = Sci(SCI_GETANCHOR);
+    const long caret = Sci(SCI_GETCURRENTPOS);
+    if (anchor == caret)
+        return;
+    const QString text = selectedText();
+    const QString changed = upper ? text.toUpper() : text.toLower();
+    if (changed == text)
+        return;
+    replaceSelectedText(changed);
+    // Keep the converted text selected, the caret at the same end as before.
+    const long start = std::min(anchor, caret);
+    const long end = start + changed.toUtf8().size();
+    if (anchor < caret)
+        Sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    else
+        Sci(SCI_SETSEL, static_cast<unsigned long>(end), start);
+}
+
+void CodeEditor::IndentLines(bool indentMore)
+{
+    const long selStart = Sci(SCI_GETSELECTIONSTART);
+    const long selEnd = Sci(SCI_GETSELECTIONEND);
+    const int first = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selStart)));
+    int last = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selEnd)));
+    // A selection ending at a line's start does not take that line in.
+    if (last > first && Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == selEnd)
+        --last;
+    beginUndoAction();
+    for (int line = first; line <= last; ++line) {
+        if (indentMore)
+            indent(line);
+        else
+            unindent(line);
+    }
+    endUndoAction();
+}
+
+// One call deletes the caret line when it is blank (empty or only spaces and
+// tabs) together with the blank lines that follow it. Running it at the start
+// of every line thus removes every blank line. A run reaching the end of the
+// document keeps the line break ending the last non-blank line.
+void CodeEditor::DeleteBlankLines()
+{
+    auto lineText = [this](int line) {
+        const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+        return QByteArray::fromRawData(p + start, end - start);
+    };
+    const int first = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
+    const int lastLine = LineCount() - 1;
+    if (!IsBlankText(lineText(first)))
+        return;
+    int last = first;
+    while (last < lastLine && IsBlankText(lineText(last + 1)))
+        ++last;
+    const long from = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = last < lastLine ? Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)) : Sci(SCI_GETLENGTH);
+    if (to > from)
+        Sci(SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
+    Sci(SCI_GOTOPOS, static_cast<unsigned long>(from));
+}
+
+void CodeEditor::DropSelection()
+{
+    const long end = std::max(Sci(SCI_GETANCHOR), Sci(SCI_GETCURRENTPOS));
+    Sci(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
+}
+
+// Recording toggles; each finished non-empty recording takes the next macro
+// slot in turn (see CodeEditorGlobals::StoreMacro).
+void CodeEditor::ToggleMacroRecording()
+{
+    if (m_recorder) {
+        m_recorder->endRecording();
+        const QString recorded = m_recorder->save();
+        delete m_recorder;
+        m_recorder = nullptr;
+        if (!recorded.isEmpty())
+            CodeEditorGlobals::StoreMacro(recorded);
+        return;
+    }
+    m_recorder = new QsciMacro(this);
+    m_recorder->startRecording();
+}
+
+void CodeEditor::PlayMacro(int slot)
+{
+    const QString recorded = CodeEditorGlobals::Macro(slot);
+    if (recorded.isEmpty())
+        return;
+    QsciMacro macro(recorded, this);
+    beginUndoAction();
+    macro.play();
+    endUndoAction();
+}
+
+void CodeEditor::ToggleBookmark()
+{
+    const int line = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
+    if (markersAtLine(line) & (1u << BookmarkMarker))
+        markerDelete(line, BookmarkMarker);
+    else
+        markerAdd(line, BookmarkMarker);
+}
+
+void CodeEditor::GoToBookmark(int line)
+{
+    if (line < 0)
+        return;
+    SetCaretPos(line, 0);
+}
+
+// ---- clipboard and undo ---------------------------------------------------------
+
+void CodeEditor::Cut()
+{
+    cut();
+    ScheduleSelectionCheck();
+}
+
+void CodeEditor::Copy()
+{
+    copy();
+}
+
+void CodeEditor::Paste()
+{
+    paste();
+    ScheduleSelectionCheck();
+}
+
+void CodeEditor::Undo()
+{
+    undo();
+    ScheduleSelectionCheck();
+}
+
+void CodeEditor::Redo()
+{
+    redo();
+    ScheduleSelectionCheck();
+}
+
+bool CodeEditor::CanCut() const
+{
+    return hasSelectedText() && !isReadOnly();
+}
+
+bool CodeEditor::CanCopy() const
+{
+    return hasSelectedText();
+}
+
+bool CodeEditor::CanPaste() const
+{
+    return Sci(SCI_CANPASTE) != 0;
+}
+
+bool CodeEditor::CanUndo() const
+{
+    return isUndoAvailable();
+}
+
+bool CodeEditor::CanRedo() const
+{
+    return isRedoAvailable();
+}
+
+// ---- printing ---------------------------------------------------------------------
+
+bool CodeEditor::PrintContents(int /*hdc*/, int flags)
+{
+    QsciPrinter printer(QPrinter::HighResolution);
+    if (!(flags & PrintNoDialog)) {
+        bool accepted = false;
+        if (m_printDialog) {
+            accepted = m_printDialog(printer);
+        } else {
+            QPrintDialog dialog(&printer, this);
+            dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelectedText());
+            accepted = dialog.exec() == QDialog::Accepted;
+        }
+        if (!accepted)
+            return false;
+    }
+    return PrintTo(printer, flags & PrintColour);
+}
+
+bool CodeEditor::PrintTo(QsciPrinter& printer, bool colour)
+{
+    Sci(SCI_SETPRINTCOLOURMODE, colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE);
+    int from = -1;
+    int to = -1;
+    if (static_cast<QPrinter&>(printer).printRange() == QPrinter::Selection && hasSelectedText()) {
+        from = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETSELECTIONSTART))));
+        to = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETSELECTIONEND))));
+    }
+    return printer.printRange(this, from, to) != 0;
+}
+
+// ---- language and options -------------------------------------------------------
+
+void CodeEditor::SetLanguage(const QString& name)
+{
+    const QString registered = CodeEditorGlobals::FindLanguage(name);
+    m_language = registered.isEmpty() ? name : registered;
+}
+
+void CodeEditor::SetDisplayLeftMargin(bool on)
+{
+    m_displayLeftMargin = on;
+    ApplyMargins();
+}
+
+void CodeEditor::SetLineNumbering(bool on)
+{
+    m_lineNumbering = on;
+    ApplyMargins();
+}
+
+void CodeEditor::SetDisplayWhitespace(bool on)
+{
+    m_displayWhitespace = on;
+    setWhitespaceVisibility(on ? WsVisible : WsInvisible);
+}
+
+void CodeEditor::SetLineNumberStyle(int style)
+{
+    m_lineNumberStyle = style;
+    ApplyMargins();
+}
+
+void CodeEditor::SetLineNumberStart(int start)
+{
+    m_lineNumberStart = start;
+    ApplyMargins();
+}
+
+QString CodeEditor::LineNumberText(int line) const
+{
+    const qlonglong number = qlonglong(line) + m_lineNumberStart;
+    switch (m_lineNumberStyle) {
+    case LineNumbersHexadecimal:
+        return QString::number(number, 16).toUpper();
+    case LineNumbersOctal:
+        return QString::number(number, 8);
+    case LineNumbersBinary:
+        return QString::number(number, 2);
+    default:
+        return QString::number(number);
+    }
+}
+
+// Scintilla numbers lines in decimal from 1; anything else is drawn as
+// margin text.
+bool CodeEditor::CustomLineNumbers() const
+{
+    const bool decimal = m_lineNumberStyle != LineNumbersHexadecimal && m_lineNumberStyle != LineNumbersOctal &&
+                         m_lineNumberStyle != LineNumbersBinary;
+    return m_lineNumberStart != 1 || !decimal;
+}
+
+void CodeEditor::ApplyMargins()
+{
+    setMarginWidth(BookmarkMargin, m_displayLeftMargin ? kBookmarkMarginWidth : 0);
+    if (!m_lineNumbering) {
+        setMarginWidth(LineNumberMargin, 0);
+        m_lineNumberDigits = 0;
+        return;
+    }
+    const bool custom = CustomLineNumbers();
+    setMarginType(LineNumberMargin, custom ? TextMarginRightJustified : NumberMargin);
+    if (!custom)
+        Sci(SCI_MARGINTEXTCLEARALL);
+    const int digits =
+        int(std::max(LineNumberText(0).size(), LineNumberText(std::max(0, LineCount() - 1)).size()));
+    m_lineNumberDigits = digits;
+    setMarginWidth(LineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+    RefreshLineNumbers();
+}
+
+// Margin text is set for the lines on screen only, so long documents stay cheap;
+// scrolling and edits come back here.
+void CodeEditor::RefreshLineNumbers()
+{
+    if (!m_lineNumbering || !CustomLineNumbers())
+        return;
+    const long firstVisible = Sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(Sci(SCI_GETFIRSTVISIBLELINE)));
+    const long end = std::min<long>(LineCount(), firstVisible + Sci(SCI_LINESONSCREEN) + 2);
+    for (long line = firstVisible; line < end; ++line) {
+        const QByteArray wanted = LineNumberText(int(line)).toUtf8();
+        const long length = SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<void*>(nullptr));
+        if (length == wanted.size()) {
+            QByteArray current(length, '\0');
+            SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<void*>(current.data()));
+            if (current == wanted)
+                continue;
+        }
+        SendScintilla(SCI_MARGINSETTEXT, static_cast<uintptr_t>(line), wanted.constData());
+        Sci(SCI_MARGINSETSTYLE, static_cast<unsigned long>(line), STYLE_LINENUMBER);
+    }
+}
+
+// ---- font and colours -----------------------------------------------------------
+
+QFont CodeEditor::EditorFont() const
+{
+    QFont font(m_fontName);
+    font.setPointSizeF(m_fontSize > 0 ? m_fontSize : 9);
+    font.setBold(m_fontBold);
+    font.setItalic(m_fontItalic);
+    font.setUnderline(m_fontUnderline);
+    font.setStrikeOut(m_fontStrikethrough);
+    return font;
+}
+
+void CodeEditor::SetFontName(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    m_fontName = name;
+    ApplyLook();
+}
+
+void CodeEditor::SetFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    m_fontSize = points;
+    ApplyLook();
+}
+
+void CodeEditor::SetFontBold(bool on)
+{
+    m_fontBold = on;
+    ApplyLook();
+}
+
+void CodeEditor::SetFontItalic(bool on)
+{
+    m_fontItalic = on;
+    ApplyLook();
+}
+
+void CodeEditor::SetFontUnderline(bool on)
+{
+    m_fontUnderline = on;
+    ApplyLook();
+}
+
+int CodeEditor::DefaultElementColor(int index)
+{
+    if (index < 0 || index >= ElementCount)
+        return -1;
+    return kDefaultColours[size_t(index)];
+}
+
+int CodeEditor::GetElementColor(int index) const
+{
+    if (index < 0 || index >= ElementCount)
+        return -1;
+    return m_colours[size_t(index)];
+}
+
+bool CodeEditor::SetElementColor(int index, int colour)
+{
+    if (index < 0 || index >= ElementCount)
+        return false;
+    m_colours[size_t(index)] = colour < 0 ? -1 : colour & 0xFFFFFF;
+    ApplyLook();
+    return true;
+}
+
+int CodeEditor::GetElementStyle(int index) const
+{
+    if (index < 0 || index >= StyleElementCount)
+        return 0;
+    return m_styles[size_t(index)];
+}
+
+bool CodeEditor::SetElementStyle(int index, int code)
+{
+    if (index < 0 || index >= StyleElementCount)
+        return false;
+    m_styles[size_t(index)] = code;
+    ApplyLook();
+    return true;
+}
+
+QColor CodeEditor::ToQColor(int colour)
+{
+    if (colour < 0)
+        return {};
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int CodeEditor::FromQColor(const QColor& colour)
+{
+    if (!colour.isValid())
+        return -1;
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+// The elements Scintilla has a place for are shown here; the lexer reads the
+// colours and styles of the kinds of text through the getters.
+void CodeEditor::ApplyLook()
+{
+    const QPalette pal = palette();
+    auto colourOr = [this](int index, const QColor& fallback) {
+        const int c = m_colours[size_t(index)];
+        return c < 0 ? FromQColor(fallback) : c;
+    };
+    auto applyStyleCode = [this](int style, int code, bool withFont) {
+        Sci(SCI_STYLESETBOLD, static_cast<unsigned long>(style), (withFont && m_fontBold) || (code & FontStyleBold));
+        Sci(SCI_STYLESETITALIC, static_cast<unsigned long>(style), (withFont && m_fontItalic) || (code & FontStyleItalic));
+        Sci(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(style),
+            (withFont && m_fontUnderline) || (code & FontStyleUnderline));
+    };
+
+    const QByteArray face = m_fontName.toUtf8();
+    SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), face.constData());
+    Sci(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(m_fontSize * 100 + 0.5));
+    applyStyleCode(STYLE_DEFAULT, 0, true);
+    Sci(SCI_STYLESETFORE, STYLE_DEFAULT, colourOr(ElementText, pal.color(QPalette::Text)));
+    Sci(SCI_STYLESETBACK, STYLE_DEFAULT, colourOr(ElementWindow, pal.color(QPalette::Base)));
+    Sci(SCI_STYLECLEARALL);
+
+    if (m_colours[ElementTextBk] >= 0)
+        Sci(SCI_STYLESETBACK, 0, m_colours[ElementTextBk]);
+    applyStyleCode(0, m_styles[StyleText], true);
+
+    Sci(SCI_STYLESETFORE, STYLE_LINENUMBER, colourOr(ElementLineNumber, pal.color(QPalette::ButtonText)));
+    Sci(SCI_STYLESETBACK, STYLE_LINENUMBER, colourOr(ElementLineNumberBk, pal.color(QPalette::Button)));
+    applyStyleCode(STYLE_LINENUMBER, m_styles[StyleLineNumber], false);
+
+    setMarginBackgroundColor(BookmarkMargin, ToQColor(colourOr(ElementLeftMargin, pal.color(QPalette::Button))));
+    const int bookmark = m_colours[ElementBookmark] < 0 ? kDefaultColours[ElementBookmark] : m_colours[ElementBookmark];
+    const int bookmarkBk = m_colours[ElementBookmarkBk] < 0 ? kDefaultColours[ElementBookmarkBk] : m_colours[ElementBookmarkBk];
+    setMarkerBackgroundColor(ToQColor(bookmark), BookmarkMarker);
+    setMarkerForegroundColor(ToQColor(bookmarkBk), BookmarkMarker);
+
+    if (m_colours[ElementHighlightedLine] >= 0) {
+        setCaretLineVisible(true);
+        setCaretLineBackgroundColor(ToQColor(m_colours[ElementHighlightedLine]));
+    } else {
+        setCaretLineVisible(false);
+    }
+    // The line-number margin's width follows the font.
+    if (m_lineNumbering)
+        ApplyMargins();
+}
+
+// ---- key bindings -------------------------------------------------------------------
+
+void CodeEditor::ApplyHotkeys()
+{
+    QsciCommandSet* set = standardCommands();
+    // Clear first: moving a key between a command's two slots must not unbind it.
+    for (const KeyedCommand& k : kKeyedCommands) {
+        if (QsciCommand* c = set->find(k.qsci)) {
+            c->setKey(0);
+            c->setAlternateKey(0);
+        }
+    }
+    for (const KeyedCommand& k : kKeyedCommands) {
+        if (!k.runByScintilla)
+            continue;
+        if (QsciCommand* c = set->find(k.qsci)) {
+            const QList<int> keys = CodeEditorGlobals::Hotkeys(k.command);
+            c->setKey(keys.value(0));
+            c->setAlternateKey(keys.value(1));
+        }
+    }
+}
+
+bool CodeEditor::event(QEvent* e)
+{
+    // Keys we run ourselves must beat the window's shortcuts, as Scintilla's do.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const int command = CodeEditorGlobals::CommandForKey(CombinedKey(static_cast<QKeyEvent*>(e)));
+        if (command && !RunByScintilla(command)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* e)
+{
+    const int command = CodeEditorGlobals::CommandForKey(CombinedKey(e));
+    if (command && !RunByScintilla(command)) {
+        ExecuteCmd(command);
+        e->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && !e->text().isEmpty()) {
+        // An unbound Ctrl chord must not type its letter; passed on unhandled,
+        // it can still reach the window's shortcuts.
+        QKeyEvent chord(e->type(), e->key(), mods, e->nativeScanCode(), e->nativeVirtualKey(), e->nativeModifiers(),
+                        QString(), e->isAutoRepeat(), e->count());
+        QsciScintilla::keyPressEvent(&chord);
+        e->setAccepted(chord.isAccepted());
+    } else {
+        QsciScintilla::keyPressEvent(e);
+    }
+    ScheduleSelectionCheck();
+}
+
+void CodeEditor::mousePressEvent(QMouseEvent* e)
+{
+    QsciScintilla::mousePressEvent(e);
+    ScheduleSelectionCheck();
+    Q_EMIT mouseButtonEvent(int(e->button()), e->position().toPoint());
+}
+
+// The owner shows its own menu on mouseButtonEvent; Scintilla's would be a second one.
+void CodeEditor::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* e)
+{
+    QsciScintilla::resizeEvent(e);
+    RefreshLineNumbers();
+}
+
+// ---- selection-changed event ------------------------------------------------------
+
+void CodeEditor::ScheduleSelectionCheck()
+{
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(this, &CodeEditor::CheckSelection, Qt::QueuedConnection);
+}
+
+void CodeEditor::CheckSelection()
+{
+    m_checkPending = false;
+    const long pos = Sci(SCI_GETCURRENTPOS);
+    const long anchor = Sci(SCI_GETANCHOR);
+    if (pos == m_lastPos && anchor == m_lastAnchor && m_textVersion == m_lastTextVersion)
+        return;
+    const bool edited = m_textVersion != m_lastTextVersion;
+    m_lastPos = pos;
+    m_lastAnchor = anchor;
+    m_lastTextVersion = m_textVersion;
+    if (edited && m_lineNumbering) {
+        const int digits =
+            int(std::max(LineNumberText(0).size(), LineNumberText(std::max(0, LineCount() - 1)).size()));
+        if (digits != m_lineNumberDigits)
+            ApplyMargins();
+        else
+            RefreshLineNumbers();
+    }
+    Q_EMIT selectionChangedEvent();
+}
+
+}  // namespace velvane

@@ -1,0 +1,364 @@
+// The code view's editor: a QsciScintilla that answers to the operations,
+// command numbers and events the rest of the program drives it with.
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// QScintilla's headers use the bare Qt keywords, which this project turns off.
+#ifdef QT_NO_KEYWORDS
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
+#else
+#include <Qsci/qsciscintilla.h>
+#endif
+
+#include <array>
+#include <functional>
+
+class QPrinter;
+class QsciMacro;
+class QsciPrinter;
+
+namespace velvane {
+
+// Lines and columns are zero-based and count characters (code points).
+struct SelectionRange {
+    int startLine = 0;
+    int startCol = 0;
+    int endLine = 0;
+    int endCol = 0;
+    friend bool operator==(const SelectionRange&, const SelectionRange&) = default;
+};
+
+// Commands whose default shortcuts are taken away at start-up, so that the
+// main window's menu shortcuts reach the menus.
+inline constexpr std::array<int, 8> RemovedHotkeyCommands{197, 140, 198, 161, 129, 139, 160, 187};
+
+// State shared by every editor: shortcut bindings, registered languages and
+// recorded macros.
+class CodeEditorGlobals : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MacroSlotCount = 10;
+
+    static CodeEditorGlobals& Instance();
+
+    // Back to the start-up state: default shortcuts, no languages, no macros.
+    static void Initialize();
+
+    // Shortcuts bound to a command number; a binding is one key combination.
+    static int HotkeyCount(int command);
+    static QKeySequence HotkeyAt(int command, int n);
+    // Removes the binding from whichever command has it; false when none had.
+    static bool RemoveHotkey(const QKeySequence& binding);
+    // The command bound to a key combination, 0 for none.
+    static int CommandForKey(int combinedKey);
+    // A command's bindings as combined Qt key codes.
+    static QList<int> Hotkeys(int command);
+
+    // Languages are kept by name (compared ignoring case); the definition is
+    // opaque here.
+    static void AddLanguage(const QString& name, const QVariant& definition);
+    static QStringList LanguageNames();
+    // The registered spelling of a name, empty when it is not registered.
+    static QString FindLanguage(const QString& name);
+    static QVariant LanguageDefinition(const QString& name);
+
+    // Macros in their QsciMacro text form; slots are 1 to MacroSlotCount.
+    static QString Macro(int slot);
+    // Stores into the next slot in turn (1, 2, ... 10, then 1 again) and
+    // returns that slot.
+    static int StoreMacro(const QString& macro);
+
+Q_SIGNALS:
+    void hotkeysChanged();
+
+private:
+    CodeEditorGlobals();
+    void EnsureHotkeys();
+
+    bool m_hotkeysReady = false;
+    QHash<int, QList<int>> m_hotkeys;  // command -> combined Qt keys, in order
+    QList<QPair<QString, QVariant>> m_languages;
+    std::array<QString, MacroSlotCount> m_macros;
+    int m_nextMacroSlot = 1;
+};
+
+// For each command of RemovedHotkeyCommands remove its bindings, last first.
+void RemoveDefaultHotkeys();
+
+class CodeEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    // Display elements whose colours GetElementColor/SetElementColor keep.
+    enum Element {
+        ElementWindow = 0,
+        ElementLeftMargin,
+        ElementBookmark,
+        ElementBookmarkBk,
+        ElementText,
+        ElementTextBk,
+        ElementNumber,
+        ElementNumberBk,
+        ElementKeyword,
+        ElementKeywordBk,
+        ElementOperator,
+        ElementOperatorBk,
+        ElementScopeKeyword,
+        ElementScopeKeywordBk,
+        ElementComment,
+        ElementCommentBk,
+        ElementString,
+        ElementStringBk,
+        ElementTagText,
+        ElementTagTextBk,
+        ElementTagEntity,
+        ElementTagEntityBk,
+        ElementTagElementName,
+        ElementTagElementNameBk,
+        ElementTagAttributeName,
+        ElementTagAttributeNameBk,
+        ElementLineNumber,
+        ElementLineNumberBk,
+        ElementHDividerLines,
+        ElementVDividerLines,
+        ElementHighlightedLine,
+        ElementCount
+    };
+    // Kinds of text whose font style GetElementStyle/SetElementStyle keep.
+    enum StyleElement {
+        StyleText = 0,
+        StyleNumber,
+        StyleKeyword,
+        StyleOperator,
+        StyleScopeKeyword,
+        StyleComment,
+        StyleString,
+        StyleTagText,
+        StyleTagEntity,
+        StyleTagElementName,
+        StyleTagAttributeName,
+        StyleLineNumber,
+        StyleElementCount
+    };
+    // Font style codes are sums of these flags.
+    enum FontStyleFlag { FontStyleNormal = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4 };
+    // LineNumberStyle codes; any other value shows decimal numbers.
+    enum LineNumberStyleCode {
+        LineNumbersDecimal = 1,
+        LineNumbersHexadecimal = 2,
+        LineNumbersOctal = 3,
+        LineNumbersBinary = 4
+    };
+    // PrintContents flags.
+    enum PrintFlag {
+        PrintNoDialog = 0x1,  // straight to the default printer
+        PrintColour = 0x8     // colours as on screen, else black on white
+    };
+
+    static constexpr int BookmarkMarker = 1;
+    static constexpr int LineNumberMargin = 0;
+    static constexpr int BookmarkMargin = 1;
+
+    // Chooses the printer; false cancels the print.
+    using PrintDialogFunction = std::function<bool(QPrinter&)>;
+
+    explicit CodeEditor(QWidget* parent = nullptr);
+    ~CodeEditor() override;
+
+    // Buffer
+    QString Text() const;
+    void SetText(const QString& text);
+    bool LoadFile(const QString& path);
+    bool SaveFile(const QString& path, bool clearUndo = false);
+    bool Modified() const;
+    int LineCount() const;
+    // The document's line break: the one found by LoadFile, else LF.
+    QString EolString() const;
+    // Any line breaks of the text turned into the document's own.
+    QString WithDocumentEols(const QString& text) const;
+
+    // Selection and caret
+    SelectionRange GetSel(bool normalised) const;
+    QString SelText() const;
+    void SetSelText(const QString& text);
+    // False (caret unmoved) for a line outside the document or a negative
+    // column; a column past the line's end means the end.
+    bool SetCaretPos(int line, int col);
+
+    // Search used by commands 174 and 176.
+    QString FindText() const { return m_findText; }
+    void SetFindText(const QString& text) { m_findText = text; }
+    bool FindMatchCase() const { return m_findMatchCase; }
+    void SetFindMatchCase(bool on) { m_findMatchCase = on; }
+    bool FindWholeWord() const { return m_findWholeWord; }
+    void SetFindWholeWord(bool on) { m_findWholeWord = on; }
+    // Select the next or previous match of FindText, wrapping round the
+    // document; false when there is none.
+    bool FindNext();
+    bool FindPrevious();
+
+    // Runs command n; false when the number is not known.
+    bool ExecuteCmd(int n);
+    // Times the next ExecuteCmd runs its command (command 187 asks for it).
+    void SetRepeatCount(int count) { m_repeatCount = count; }
+    int RepeatCount() const { return m_repeatCount; }
+
+    bool IsRecordingMacro() const { return m_recorder != nullptr; }
+
+    // Clipboard and undo
+    void Cut();
+    void Copy();
+    void Paste();
+    void Undo();
+    void Redo();
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // Printing. The device-context argument is not used.
+    bool PrintContents(int hdc = 0, int flags = 0);
+    bool PrintTo(QsciPrinter& printer, bool colour = true);
+    void SetPrintDialog(PrintDialogFunction chooser) { m_printDialog = std::move(chooser); }
+
+    // Language, by registered name ("" for none).
+    QString Language() const { return m_language; }
+    void SetLanguage(const QString& name);
+    bool IsLanguage(const QString& name) const { return m_language.compare(name, Qt::CaseInsensitive) == 0; }
+
+    // Options
+    bool ColorSyntax() const { return m_colorSyntax; }
+    void SetColorSyntax(bool on) { m_colorSyntax = on; }
+    bool DisplayLeftMargin() const { return m_displayLeftMargin; }
+    void SetDisplayLeftMargin(bool on);
+    bool LineNumbering() const { return m_lineNumbering; }
+    void SetLineNumbering(bool on);
+    bool DisplayWhitespace() const { return m_displayWhitespace; }
+    void SetDisplayWhitespace(bool on);
+    bool SelBounds() const { return m_selBounds; }
+    void SetSelBounds(bool on) { m_selBounds = on; }
+    bool LineToolTips() const { return m_lineToolTips; }
+    void SetLineToolTips(bool on) { m_lineToolTips = on; }
+    int LineNumberStyle() const { return m_lineNumberStyle; }
+    void SetLineNumberStyle(int style);
+    int LineNumberStart() const { return m_lineNumberStart; }
+    void SetLineNumberStart(int start);
+    // The text the line-number margin shows for a zero-based line.
+    QString LineNumberText(int line) const;
+
+    // Font
+    QString FontName() const { return m_fontName; }
+    void SetFontName(const QString& name);
+    double FontSize() const { return m_fontSize; }
+    void SetFontSize(double points);
+    bool FontBold() const { return m_fontBold; }
+    void SetFontBold(bool on);
+    bool FontItalic() const { return m_fontItalic; }
+    void SetFontItalic(bool on);
+    bool FontUnderline() const { return m_fontUnderline; }
+    void SetFontUnderline(bool on);
+    // Kept for the settings; Scintilla cannot strike text through.
+    bool FontStrikethrough() const { return m_fontStrikethrough; }
+    void SetFontStrikethrough(bool on) { m_fontStrikethrough = on; }
+    QFont EditorFont() const;
+
+    // Colours have red in the low byte; -1 means the element has none of its own.
+    int GetElementColor(int index) const;
+    bool SetElementColor(int index, int colour);
+    int GetElementStyle(int index) const;
+    bool SetElementStyle(int index, int code);
+    static int DefaultElementColor(int index);
+
+    // Colour numbers as QColor and back.
+    static QColor ToQColor(int colour);
+    static int FromQColor(const QColor& colour);
+
+Q_SIGNALS:
+    // Each caret move or edit; several in one turn of the event loop come
+    // out as one.
+    void selectionChangedEvent();
+    // A mouse button went down: 1 left, 2 right, 4 middle; pos in viewport
+    // coordinates. The editor has already handled the press.
+    void mouseButtonEvent(int button, QPoint pos);
+    void findDialogRequested(bool replace);
+    void repeatCountRequested();
+    void settingsDialogRequested();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    long Sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+    int PositionAt(int line, int col) const;
+    void PositionToLineCol(int position, int* line, int* col) const;
+    bool RunCommand(int n);
+    void ChangeCase(bool upper);
+    void IndentLines(bool indent);
+    void DeleteBlankLines();
+    void DropSelection();
+    void ToggleMacroRecording();
+    void PlayMacro(int slot);
+    void ToggleBookmark();
+    void GoToBookmark(int line);
+    bool Find(bool forward);
+    void ShowPosition(int position);
+
+    void ApplyHotkeys();
+    void ApplyLook();
+    void ApplyMargins();
+    void RefreshLineNumbers();
+    bool CustomLineNumbers() const;
+    void ScheduleSelectionCheck();
+    void CheckSelection();
+
+    QString m_findText;
+    bool m_findMatchCase = false;
+    bool m_findWholeWord = false;
+    int m_repeatCount = 1;
+    QsciMacro* m_recorder = nullptr;
+    PrintDialogFunction m_printDialog;
+
+    QString m_language;
+    bool m_colorSyntax = true;
+    bool m_displayLeftMargin = true;
+    bool m_lineNumbering = true;
+    bool m_displayWhitespace = false;
+    bool m_selBounds = true;
+    bool m_lineToolTips = true;
+    int m_lineNumberStyle = LineNumbersDecimal;
+    int m_lineNumberStart = 1;
+    int m_lineNumberDigits = 0;
+
+    QString m_fontName;
+    double m_fontSize = 9;
+    bool m_fontBold = false;
+    bool m_fontItalic = false;
+    bool m_fontUnderline = false;
+    bool m_fontStrikethrough = false;
+
+    std::array<int, ElementCount> m_colours{};
+    std::array<int, StyleElementCount> m_styles{};
+
+    bool m_checkPending = false;
+    long m_lastPos = -1;
+    long m_lastAnchor = -1;
+    quint64 m_textVersion = 0;
+    quint64 m_lastTextVersion = 0;
+};
+
+}  // namespace velvane
