@@ -1,9 +1,11 @@
 #include "ui/editor/code_editor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -94,8 +96,10 @@ private Q_SLOTS:
     void commands();
     void commandsForWindows();
 
+    void clipboardAndUndoAvailability();
     void removedHotkeysDoNothing_data();
     void removedHotkeysDoNothing();
+    void removedHotkeysReachWindowShortcuts();
 
     void printsToPdf();
 
@@ -284,6 +288,13 @@ void TestCodeEditor::findWraps()
     e.SetFindText(QStringLiteral("kočka"));
     QVERIFY(!e.FindNext());
     QCOMPARE(e.GetSel(true).startCol, columns.last());
+
+    e.SetFindText(QStringLiteral("luť"));
+    e.SetFindWholeWord(true);
+    QVERIFY(!e.FindNext());
+    e.SetFindWholeWord(false);
+    QVERIFY(e.FindNext());
+    QCOMPARE(e.GetSel(true), (SelectionRange{1, 1, 1, 4}));
 }
 
 // ---- bookmarks and macros ------------------------------------------------------
@@ -529,6 +540,31 @@ void TestCodeEditor::commandsForWindows()
     QVERIFY(!e.ExecuteCmd(999));
 }
 
+void TestCodeEditor::clipboardAndUndoAvailability()
+{
+    CodeEditor e;
+    e.SetText(kCzech);
+    QVERIFY(!e.CanUndo());
+    QVERIFY(!e.CanCut());
+    QVERIFY(!e.CanCopy());
+    Select(e, 0, 0, 0, 6);
+    QVERIFY(e.CanCut());
+    QVERIFY(e.CanCopy());
+    e.Cut();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Příliš"));
+    QVERIFY(e.CanPaste());
+    QVERIFY(e.CanUndo());
+    QVERIFY(!e.CanRedo());
+    e.Undo();
+    QVERIFY(e.CanRedo());
+    QCOMPARE(e.Text(), kCzech);
+    e.SetCaretPos(0, 20);
+    e.Paste();
+    QCOMPARE(e.Text(), QString(kCzech + "Příliš"));
+    e.setReadOnly(true);
+    QVERIFY(!e.CanPaste());
+}
+
 // ---- shortcuts -----------------------------------------------------------------
 
 void TestCodeEditor::removedHotkeysDoNothing_data()
@@ -594,6 +630,46 @@ void TestCodeEditor::removedHotkeysDoNothing()
         CodeEditor fresh;
         QCOMPARE(run(fresh), untouched);
     }
+}
+
+// With its bindings gone the editor no longer claims the keys, so the main
+// window's menu shortcuts get them; keys the editor runs itself still win.
+void TestCodeEditor::removedHotkeysReachWindowShortcuts()
+{
+    QMainWindow window;
+    auto* e = new CodeEditor;
+    window.setCentralWidget(e);
+    int windowCuts = 0;
+    int windowLowers = 0;
+    auto* cut = new QAction(&window);
+    cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    window.addAction(cut);
+    connect(cut, &QAction::triggered, this, [&] { ++windowCuts; });
+    auto* lower = new QAction(&window);
+    lower->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    window.addAction(lower);
+    connect(lower, &QAction::triggered, this, [&] { ++windowLowers; });
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    e->setFocus();
+    QCOMPARE(QApplication::focusWidget(), e);
+
+    e->SetText("ABC");
+    e->ExecuteCmd(137);
+    QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(windowCuts, 0);
+    QCOMPARE(e->Text(), QString());
+
+    velvane::RemoveDefaultHotkeys();
+    e->SetText("ABC");
+    e->ExecuteCmd(137);
+    QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(windowCuts, 1);
+    QCOMPARE(e->Text(), QStringLiteral("ABC"));
+    QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(windowLowers, 0);
+    QCOMPARE(e->Text(), QStringLiteral("abc"));
 }
 
 // ---- printing ------------------------------------------------------------------
@@ -669,7 +745,7 @@ void TestCodeEditor::rightClickReported()
     QTest::mouseClick(e.viewport(), Qt::RightButton, Qt::NoModifier, at);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 2);
-    QCOMPARE(spy.at(0).at(1).toPoint(), at);
+    QCOMPARE(spy.at(0).at(1).toPoint(), e.viewport()->mapTo(&e, at));
     QTest::mouseClick(e.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(0).toInt(), 1);

@@ -1,45 +1,77 @@
 #pragma once
 
+#include "core/app/text_file.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class QToolBar;
-class QActionGroup;
 class QAction;
+class QActionGroup;
+class QStackedLayout;
+class QToolBar;
 
 namespace velvane {
 
 class CodeEditor;
+class DesignView;
 struct AppContext;
 
-// One open text document inside the main window.
+// One open text document inside the main window, with its code view, design
+// view and preview. Text moves between the views through a temporary copy on
+// disk: beside the document ("$" + its name), or in the private temporary
+// folder for a document that was never saved.
 class DocumentWindow : public QWidget {
     Q_OBJECT
 public:
+    enum View { CodeView = 1, DesignMode = 2, PreviewMode = 3 };
+
     explicit DocumentWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     CodeEditor* CodeMax() const { return m_codeMax; }
+    // Created when their view is first entered; null until then.
+    DesignView* DHTMLEdit() const { return m_design; }
+    DesignView* DHTMLEditP() const { return m_preview; }
+    QToolBar* Toolbar() const { return m_toolbar; }
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption);
     QString Tag() const { return m_tag; }
     void setTag(const QString& path) { m_tag = path; }
-    QString sAktivniMod() const { return m_aktivniMod; }
+    QString sAktivniMod() const { return QString::number(m_view); }
+    int viewMode() const { return m_view; }
     QString sJmenoTempu() const { return m_jmenoTempu; }
     bool isMarkedModified() const { return Caption().endsWith(QLatin1Char('*')); }
 
     // Appends (true) or removes (false) the "*" that marks unsaved changes.
     void pZmenitTitulekOkna(bool add);
 
-    int viewMode() const { return m_aktivniMod.toInt(); }
+    // Runs the full view switch for the button with this key ("html",
+    // "design", "preview"), also when that view is already shown.
+    void switchView(const QString& key);
+    // The temporary copy the current view would be written to.
+    QString tempCopyPath() const;
+    // Writes the active view's text to the temporary copy.
+    bool pWriteViewToTemp();
+
+    // Document text and file handling, in the document's own encoding.
+    void setNewText(const QString& text);
+    // Loads a file into the code view; false with a reason when it cannot.
+    bool loadFile(const QString& path, QString* problem);
+    // Writes the active view's text to path; false with a reason on failure.
+    bool saveTo(const QString& path, QString* problem);
+    // The active view's text as it would be saved.
+    QString currentText();
+    const DecodedText& fileFormat() const { return m_format; }
+    bool isHtmlDocument() const;
 
 Q_SIGNALS:
     void captionChanged();
     void statusWord(const QString& word);
     void caretMoved(int line, int column);
     void contextMenuRequested(const QPoint& globalPos);
+    void viewChanged(int view);
     void closing(DocumentWindow* window);
 
 protected:
@@ -47,13 +79,25 @@ protected:
 
 private:
     void onSelectionChanged();
+    DesignView* ensureDesign(bool preview);
+    bool enterHtmlView(bool preview);
+    void enterCodeView();
+    void returnToCodeAfterFailure();
+    void pressButton(const QString& key);
+    bool writeText(const QString& path, const QString& text, QString* problem);
+    bool readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut);
 
     AppContext& m_ctx;
     QToolBar* m_toolbar = nullptr;
+    QActionGroup* m_viewGroup = nullptr;
+    QStackedLayout* m_stack = nullptr;
     CodeEditor* m_codeMax = nullptr;
+    DesignView* m_design = nullptr;
+    DesignView* m_preview = nullptr;
     QString m_tag;
-    QString m_aktivniMod = QStringLiteral("1");
+    int m_view = CodeView;
     QString m_jmenoTempu;
+    DecodedText m_format;
 };
 
 } // namespace velvane

@@ -195,6 +195,7 @@ void MainWindow::buildAreas()
     });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         refreshTabs();
+        updateCommandStates();
         if (DocumentWindow* doc = activeDocument()) {
             const auto sel = doc->CodeMax()->GetSel(true);
             pUpdateCaretStatus(sel.endLine, sel.endCol);
@@ -222,6 +223,12 @@ void MainWindow::buildMenus()
     auto newOf = [this](const QString& text, const QString& kind) {
         return [this, text, kind] { pNewDocument(text, kind); };
     };
+    addItem(fileNew, "mnuFileNewNew", QStringLiteral("Nový"), QStringLiteral("document-new"),
+            QKeySequence(Qt::CTRL | Qt::Key_N), [this] { showNewDialog(); });
+    QAction* wizard = addItem(fileNew, "mnuFileNewWizard", QStringLiteral("Průvodce stránkou"),
+                              QStringLiteral("tools-wizard"), {}, [] {});
+    wizard->setEnabled(false); // the page wizard is not built yet
+    fileNew->addSeparator();
     addItem(fileNew, "mnuFileNewHTML", QStringLiteral("HTM soubor"), QStringLiteral("text-html"), {}, [this] {
         pNewDocument(newHtmlPageText(m_ctx.settings->Read(settings::Data, QStringLiteral("Doctype"))),
                      QStringLiteral("html"));
@@ -248,6 +255,13 @@ void MainWindow::buildMenus()
                     closeWindowRequest(subWindowOf(doc));
                 refreshTabs();
             });
+    file->addSeparator();
+    addItem(file, "mnuFileProperties", QStringLiteral("&Vlastnosti"), QStringLiteral("document-properties"), {},
+            [this] { showProperties(); });
+    addItem(file, "mnuFilePreview", QStringLiteral("&Náhled v prohlížeči"), QStringLiteral("internet-web-browser"),
+            {}, [this] { previewInBrowser(); });
+    addItem(file, "mnuFilePrint", QStringLiteral("&Tisk"), QStringLiteral("document-print"),
+            QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printDocument(); });
     file->addSeparator();
     addItem(file, "mnuFileEnd", QStringLiteral("&Konec"), QStringLiteral("application-exit"), {},
             [this] { close(); });
@@ -404,6 +418,18 @@ void MainWindow::updateViewChecks()
     m_viewLeftPanelAction->setChecked(m_picBackLeft->isVisibleTo(this));
 }
 
+void MainWindow::updateCommandStates()
+{
+    DocumentWindow* doc = activeDocument();
+    const int view = doc ? doc->viewMode() : 0;
+    // Editing goes to the code view only for now; the preview takes no edits.
+    m_editMenu->setEnabled(view == DocumentWindow::CodeView);
+    for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuFileProperties",
+                             "mnuFilePreview", "mnuFilePrint"})
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
+            a->setEnabled(doc != nullptr && (view != DocumentWindow::PreviewMode || qstrcmp(name, "mnuFileClose") == 0));
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -519,129 +545,6 @@ void MainWindow::refreshTabs()
     m_mdiTabs->setCurrentIndex(int(windows.indexOf(m_mdiArea->currentSubWindow())));
     m_mdiTabs->setVisible(!windows.isEmpty());
     m_refreshingTabs = false;
-}
-
-DocumentWindow* MainWindow::addDocumentWindow()
-{
-    auto* doc = new DocumentWindow(m_ctx);
-    QMdiSubWindow* sub = m_mdiArea->addSubWindow(doc);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(doc, &DocumentWindow::captionChanged, this, [this, sub, doc] {
-        sub->setWindowTitle(doc->Caption());
-        refreshTabs();
-    });
-    connect(doc, &DocumentWindow::statusWord, this, [this](const QString& w) { setPanelText(2, w); });
-    connect(doc, &DocumentWindow::caretMoved, this, [this, doc](int line, int column) {
-        if (doc == activeDocument())
-            pUpdateCaretStatus(line, column);
-    });
-    connect(doc, &DocumentWindow::contextMenuRequested, this,
-            [this](const QPoint& pos) { m_editMenu->popup(pos); });
-    connect(doc, &DocumentWindow::closing, this, [this](DocumentWindow* closing) {
-        if (!closing->Tag().isEmpty())
-            addRecentFile(closing->Tag());
-    });
-    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::refreshTabs); });
-    return doc;
-}
-
-DocumentWindow* MainWindow::pNewDocument(const QString& text, const QString& kind)
-{
-    DocumentWindow* doc = addDocumentWindow();
-    ++m_newDocCount;
-    CodeEditor* editor = doc->CodeMax();
-    editor->SetText(text);
-    editor->setModified(false);
-    editor->SetLanguage(kind);
-    const NewDocumentKind k = newDocumentKind(kind);
-    editor->SetCaretPos(k.caretLine, 0);
-    doc->setCaption(QStringLiteral("nový%1%2").arg(m_newDocCount).arg(k.extension));
-    if (QMdiSubWindow* sub = subWindowOf(doc))
-        sub->showMaximized();
-    editor->setFocus();
-    refreshTabs();
-    return doc;
-}
-
-DocumentWindow* MainWindow::pOpenFile(const QString& path)
-{
-    QString chosen = path;
-    if (chosen.isEmpty()) {
-        Prompts::FileDialog d;
-        d.filter = openFilter();
-        const auto answer = m_ctx.prompts->openFile(d);
-        if (!answer || answer->path.isEmpty())
-            return nullptr;
-        chosen = answer->path;
-    }
-    DocumentWindow* doc = addDocumentWindow();
-    const QFileInfo info(chosen);
-    if (info.exists() && (!info.isFile() || !doc->CodeMax()->LoadFile(chosen)))
-        setPanelText(2, info.isDir() ? QStringLiteral("%1 je složka.").arg(chosen)
-                                     : QStringLiteral("Soubor %1 nelze číst.").arg(chosen));
-    doc->setTag(chosen);
-    doc->setCaption(fileNameOf(chosen));
-    if (QMdiSubWindow* sub = subWindowOf(doc))
-        sub->showMaximized();
-    refreshTabs();
-    return doc;
-}
-
-int MainWindow::pSaveDocument()
-{
-    DocumentWindow* doc = activeDocument();
-    if (!doc) {
-        m_saveResult = 1;
-        return m_saveResult;
-    }
-    if (doc->Tag().isEmpty())
-        return pSaveDocumentAs();
-    if (doc->viewMode() == 1 && !doc->CodeMax()->SaveFile(doc->Tag(), false)) {
-        m_saveResult = 1;
-        Prompts::Message m;
-        m.text = QStringLiteral("Soubor %1 nelze uložit.").arg(doc->Tag());
-        m.icon = Prompts::Icon::Critical;
-        m_ctx.prompts->message(m);
-        return m_saveResult;
-    }
-    m_saveResult = 0;
-    setPanelText(2, QStringLiteral("Uloženo"));
-    doc->pZmenitTitulekOkna(false);
-    return m_saveResult;
-}
-
-int MainWindow::pSaveDocumentAs()
-{
-    m_saveResult = 1;
-    DocumentWindow* doc = activeDocument();
-    if (!doc)
-        return m_saveResult;
-    QString name = doc->Caption();
-    if (name.endsWith(QLatin1Char('*')))
-        name.chop(1);
-    Prompts::FileDialog d;
-    d.filter = saveFilter();
-    d.fileName = doc->Tag().isEmpty() ? name : doc->Tag();
-    const int index = saveFilterIndexFor(name.mid(name.lastIndexOf(QLatin1Char('.')) + 1));
-    if (index > 0)
-        d.filterIndex = index;
-    const auto answer = m_ctx.prompts->saveFile(d);
-    if (!answer || answer->path.isEmpty())
-        return m_saveResult;
-    if (doc->viewMode() == 1 && !doc->CodeMax()->SaveFile(answer->path, false)) {
-        Prompts::Message m;
-        m.text = QStringLiteral("Soubor %1 nelze uložit.").arg(answer->path);
-        m.icon = Prompts::Icon::Critical;
-        m_ctx.prompts->message(m);
-        return m_saveResult;
-    }
-    m_saveResult = 0;
-    doc->setTag(answer->path);
-    doc->setCaption(fileNameOf(answer->path));
-    setPanelText(2, QStringLiteral("Uloženo"));
-    doc->pZmenitTitulekOkna(false);
-    refreshTabs();
-    return m_saveResult;
 }
 
 void MainWindow::closeWindowRequest(QMdiSubWindow* window)

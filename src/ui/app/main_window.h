@@ -69,6 +69,10 @@ public:
 
     // Opens the help page in the user's browser.
     void showHelp();
+    void showProperties();
+    void previewInBrowser();
+    void printDocument();
+    void showNewDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +86,10 @@ private:
     void updateLockPanels();
     void updateViewChecks();
     DocumentWindow* addDocumentWindow();
+    QMdiSubWindow* addChildWindow(QWidget* child);
+    void openPicture(const QString& path);
+    void reportSaveFailure(const QString& path, const QString& problem);
+    void updateCommandStates();
     bool queryClose();
     void storeLayout();
     void closeWindowRequest(QMdiSubWindow* window);
@@ -108,6 +116,7 @@ private:
     QStringList m_recentFiles;
     int m_newDocCount = 0;
     int m_saveResult = 0;
+    int m_saveFilterIndex = 1;
     bool m_refreshingTabs = false;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/editor/code_editor.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -61,9 +60,25 @@ bool RunByScintilla(int command)
                        [command](const KeyedCommand& k) { return k.command == command && k.runByScintilla; });
 }
 
+// The look before any settings are applied; -1 where the system's colours serve.
 constexpr std::array<int, CodeEditor::ElementCount> kDefaultColours{
-    -1,       -1, 11372404, 0,  0,       -1, 0,       -1, 16711680, -1, 199,      -1, 0,        -1, 8421376, -1,
-    8421507,  -1, 0,        -1, 255,     -1, 8388608, -1, 199,      -1, 0,        -1, 16777215, -1, 16249328};
+    -1,       -1,  // window, left margin
+    11372404, 0,   // bookmark, its background
+    0,        -1,  // text
+    0,        -1,  // number
+    16711680, -1,  // keyword
+    199,      -1,  // operator
+    0,        -1,  // scope keyword
+    8421376,  -1,  // comment
+    8421507,  -1,  // string
+    0,        -1,  // text between tags
+    255,      -1,  // entity
+    8388608,  -1,  // tag name
+    199,      -1,  // attribute name
+    0,        -1,  // line number
+    16777215, -1,  // divider lines, horizontal and vertical
+    16249328,      // highlighted line
+};
 
 constexpr int kBookmarkMarginWidth = 16;
 
@@ -473,7 +488,7 @@ bool CodeEditor::Find(bool forward)
         if (i < 0 || i >= text.size())
             return false;
         const QChar c = text.at(i);
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark() || c.isSurrogate();
+        return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
     };
     auto acceptable = [&](qsizetype at) { return !m_findWholeWord || (!isWordChar(at - 1) && !isWordChar(at + length)); };
     auto searchForward = [&](qsizetype from) {
@@ -1169,7 +1184,7 @@ void CodeEditor::mousePressEvent(QMouseEvent* e)
 {
     QsciScintilla::mousePressEvent(e);
     ScheduleSelectionCheck();
-    Q_EMIT mouseButtonEvent(int(e->button()), e->position().toPoint());
+    Q_EMIT mouseButtonEvent(int(e->button()), viewport()->mapTo(this, e->position().toPoint()));
 }
 
 // The owner shows its own menu on mouseButtonEvent; Scintilla's would be a second one.

@@ -288,8 +288,8 @@ Q_SIGNALS:
     // Each caret move or edit; several in one turn of the event loop come
     // out as one.
     void selectionChangedEvent();
-    // A mouse button went down: 1 left, 2 right, 4 middle; pos in viewport
-    // coordinates. The editor has already handled the press.
+    // A mouse button went down: 1 left, 2 right, 4 middle; pos in the
+    // editor's coordinates. The editor has already handled the press.
     void mouseButtonEvent(int button, QPoint pos);
     void findDialogRequested(bool replace);
     void repeatCountRequested();

@@ -1,0 +1,220 @@
+// Creating, opening and saving documents.
+#include "ui/app/main_window.h"
+
+#include "core/app/document_rules.h"
+#include "core/app/settings_keys.h"
+#include "ui/app/document_window.h"
+#include "ui/app/file_properties_dialog.h"
+#include "ui/app/new_dialog.h"
+#include "ui/app/picture_window.h"
+#include "ui/editor/code_editor.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QUrl>
+
+namespace velvane {
+
+QMdiSubWindow* MainWindow::addChildWindow(QWidget* child)
+{
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(child->windowIcon());
+    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::refreshTabs); });
+    return sub;
+}
+
+DocumentWindow* MainWindow::addDocumentWindow()
+{
+    auto* doc = new DocumentWindow(m_ctx);
+    QMdiSubWindow* sub = addChildWindow(doc);
+    connect(doc, &DocumentWindow::captionChanged, this, [this, sub, doc] {
+        sub->setWindowTitle(doc->Caption());
+        refreshTabs();
+    });
+    connect(doc, &DocumentWindow::statusWord, this, [this](const QString& w) { setPanelText(2, w); });
+    connect(doc, &DocumentWindow::caretMoved, this, [this, doc](int line, int column) {
+        if (doc == activeDocument())
+            pUpdateCaretStatus(line, column);
+    });
+    connect(doc, &DocumentWindow::contextMenuRequested, this,
+            [this](const QPoint& pos) { m_editMenu->popup(pos); });
+    connect(doc, &DocumentWindow::closing, this, [this](DocumentWindow* closing) {
+        if (!closing->Tag().isEmpty())
+            addRecentFile(closing->Tag());
+    });
+    connect(doc, &DocumentWindow::viewChanged, this, [this](int) { updateCommandStates(); });
+    return doc;
+}
+
+DocumentWindow* MainWindow::pNewDocument(const QString& text, const QString& kind)
+{
+    DocumentWindow* doc = addDocumentWindow();
+    ++m_newDocCount;
+    CodeEditor* editor = doc->CodeMax();
+    doc->setNewText(text);
+    editor->SetLanguage(kind);
+    const NewDocumentKind k = newDocumentKind(kind);
+    editor->SetCaretPos(k.caretLine, 0);
+    doc->setCaption(QStringLiteral("nový%1%2").arg(m_newDocCount).arg(k.extension));
+    if (QMdiSubWindow* sub = subWindowOf(doc))
+        sub->showMaximized();
+    editor->setFocus();
+    refreshTabs();
+    return doc;
+}
+
+void MainWindow::openPicture(const QString& path)
+{
+    auto* picture = new PictureWindow;
+    QMdiSubWindow* sub = addChildWindow(picture);
+    picture->setWindowTitle(fileNameOf(path));
+    sub->setWindowTitle(picture->windowTitle());
+    sub->showMaximized();
+    picture->pZvolitCestuKObrazku(path);
+}
+
+DocumentWindow* MainWindow::pOpenFile(const QString& path)
+{
+    QString chosen = path;
+    bool fromDialog = false;
+    if (chosen.isEmpty()) {
+        Prompts::FileDialog d;
+        d.filter = openFilter();
+        const auto answer = m_ctx.prompts->openFile(d);
+        if (!answer || answer->path.isEmpty())
+            return nullptr;
+        chosen = answer->path;
+        fromDialog = true;
+    }
+    if (fromDialog ? isPictureFromDialog(chosen) : isPictureFromCaller(chosen)) {
+        openPicture(chosen);
+        refreshTabs();
+        return nullptr;
+    }
+    DocumentWindow* doc = addDocumentWindow();
+    const QFileInfo info(chosen);
+    QString problem;
+    if (info.exists() || info.isSymLink())
+        doc->loadFile(chosen, &problem);
+    doc->setTag(chosen);
+    doc->setCaption(fileNameOf(chosen));
+    doc->CodeMax()->setModified(false);
+    if (QMdiSubWindow* sub = subWindowOf(doc))
+        sub->showMaximized();
+    if (!problem.isEmpty())
+        setPanelText(2, problem);
+    refreshTabs();
+    return doc;
+}
+
+void MainWindow::reportSaveFailure(const QString& path, const QString& problem)
+{
+    Prompts::Message m;
+    m.text = problem.isEmpty() ? QStringLiteral("Soubor %1 nelze uložit.").arg(path) : problem;
+    m.icon = Prompts::Icon::Critical;
+    m_ctx.prompts->message(m);
+}
+
+int MainWindow::pSaveDocument()
+{
+    DocumentWindow* doc = activeDocument();
+    if (!doc) {
+        m_saveResult = 1;
+        return m_saveResult;
+    }
+    if (doc->Tag().isEmpty())
+        return pSaveDocumentAs();
+    QString problem;
+    if (!doc->saveTo(doc->Tag(), &problem)) {
+        m_saveResult = 1;
+        reportSaveFailure(doc->Tag(), problem);
+        return m_saveResult;
+    }
+    m_saveResult = 0;
+    setPanelText(2, QStringLiteral("Uloženo"));
+    doc->pZmenitTitulekOkna(false);
+    return m_saveResult;
+}
+
+int MainWindow::pSaveDocumentAs()
+{
+    m_saveResult = 1;
+    DocumentWindow* doc = activeDocument();
+    if (!doc)
+        return m_saveResult;
+    QString name = doc->Caption();
+    if (name.endsWith(QLatin1Char('*')))
+        name.chop(1);
+    Prompts::FileDialog d;
+    d.filter = saveFilter();
+    d.fileName = name;
+    if (!doc->Tag().isEmpty())
+        d.directory = QFileInfo(doc->Tag()).absolutePath();
+    const int index = saveFilterIndexFor(name.mid(name.lastIndexOf(QLatin1Char('.')) + 1));
+    d.filterIndex = index > 0 ? index : m_saveFilterIndex;
+    const auto answer = m_ctx.prompts->saveFile(d);
+    if (!answer || answer->path.isEmpty())
+        return m_saveResult;
+    m_saveFilterIndex = answer->filterIndex;
+    QString problem;
+    if (!doc->saveTo(answer->path, &problem)) {
+        reportSaveFailure(answer->path, problem);
+        return m_saveResult;
+    }
+    m_saveResult = 0;
+    doc->setTag(answer->path);
+    doc->setCaption(fileNameOf(answer->path));
+    setPanelText(2, QStringLiteral("Uloženo"));
+    doc->pZmenitTitulekOkna(false);
+    refreshTabs();
+    return m_saveResult;
+}
+
+void MainWindow::showProperties()
+{
+    DocumentWindow* doc = activeDocument();
+    if (!doc)
+        return;
+    if (doc->Tag().isEmpty()) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Pro zobrazení vlastností musíte soubor nejdříve uložit.");
+        m.icon = Prompts::Icon::Warning;
+        m_ctx.prompts->message(m);
+        return;
+    }
+    FilePropertiesDialog dialog(doc->Tag(), this);
+    dialog.exec();
+}
+
+void MainWindow::previewInBrowser()
+{
+    DocumentWindow* doc = activeDocument();
+    if (!doc)
+        return;
+    if (doc->Tag().isEmpty()) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Pro zobrazení náhledu musíte soubor nejdříve uložit.");
+        m.icon = Prompts::Icon::Warning;
+        m_ctx.prompts->message(m);
+        return;
+    }
+    m_ctx.prompts->openUrl(QUrl::fromLocalFile(doc->Tag()));
+}
+
+void MainWindow::showNewDialog()
+{
+    NewDialog dialog(*this);
+    dialog.exec();
+}
+
+void MainWindow::printDocument()
+{
+    if (DocumentWindow* doc = activeDocument())
+        doc->CodeMax()->PrintContents(0, 12);
+}
+
+} // namespace velvane

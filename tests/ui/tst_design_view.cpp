@@ -1,0 +1,628 @@
+#include "ui/commands/design_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+
+using namespace velvane;
+using Mode = DesignView::Mode;
+
+Q_DECLARE_METATYPE(DesignView::Mode)
+
+namespace {
+
+constexpr int kWait = 20000;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writePicture(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path, "PNG"));
+}
+
+QString jsString(const QString& text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+// Selects the first occurrence of a text in the body.
+bool select(DesignView& view, const QString& text)
+{
+    return view
+        .EvaluateScript(QStringLiteral(R"((function (word) {
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+                const i = n.data.indexOf(word);
+                if (i < 0) continue;
+                const r = document.createRange();
+                r.setStart(n, i);
+                r.setEnd(n, i + word.length);
+                getSelection().removeAllRanges();
+                getSelection().addRange(r);
+                return true;
+            }
+            return false;
+        })(%1))")
+                            .arg(jsString(text)))
+        .toBool();
+}
+
+bool imageLoaded(DesignView& view, const QString& id)
+{
+    return view
+        .EvaluateScript(QStringLiteral("(function (i) { return !!i && i.complete && i.naturalWidth > 0; })"
+                                       "(document.getElementById(%1))")
+                            .arg(jsString(id)))
+        .toBool();
+}
+
+bool imageFailed(DesignView& view, const QString& id)
+{
+    return view
+        .EvaluateScript(QStringLiteral("(function (i) { return !!i && i.complete && i.naturalWidth === 0; })"
+                                       "(document.getElementById(%1))")
+                            .arg(jsString(id)))
+        .toBool();
+}
+
+const QString kPlainPage = QStringLiteral(
+    "<!DOCTYPE html>\n<html><head><title>T</title></head><body><p>one two three</p></body></html>");
+
+} // namespace
+
+class TestDesignView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // A design view loaded with the page, saved beside its pictures.
+    void loadPage(DesignView& view, const QString& html, const QString& name = QStringLiteral("site/$page.htm"))
+    {
+        writeFile(path(name), html.toUtf8());
+        QVERIFY(view.LoadDocument(path(name)));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void noWebEngineUntilShownOrLoaded()
+    {
+        DesignView view;
+        view.SetShowBorders(true);
+        view.SetSnapToGridX(20);
+        QVERIFY(view.DocumentHtml().isEmpty());
+        QCOMPARE(view.QueryStatus(5000), 0);
+        QVERIFY(!view.ExecCommand(5000));
+        QVERIFY(!view.SaveDocument(path("never.htm")));
+        QVERIFY(!view.isWebEngineCreated());
+        QVERIFY(view.findChildren<QWebEngineView*>().isEmpty());
+        QVERIFY(view.findChildren<QWebEnginePage*>().isEmpty());
+        QVERIFY(view.findChildren<QWebEngineProfile*>().isEmpty());
+        QCOMPARE(view.SnapToGridX(), 20);
+        QCOMPARE(view.SnapToGridY(), 50);
+
+        view.show();
+        QVERIFY(view.isWebEngineCreated());
+        QCOMPARE(view.findChildren<QWebEngineView*>().size(), 1);
+        QVERIFY(view.webView()->page()->profile()->isOffTheRecord());
+    }
+
+    void loadAndSaveKeepsDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("html5") << QByteArray("<!DOCTYPE html>\n<html><head><title>T</title></head>"
+                                             "<body><p class=\"x\">Ahoj <b>sv\xc4\x9bte</b></p></body></html>");
+        QTest::newRow("html401")
+            << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                          "\"http://www.w3.org/TR/html4/loose.dtd\">\n<html><head><title>T</title></head>"
+                          "<body bgcolor=\"#FFFFFF\"><table><tbody><tr><td>a</td></tr></tbody></table></body></html>");
+        QTest::newRow("no doctype") << QByteArray("<html><head></head><body><p>a</p></body></html>");
+        QTest::newRow("crlf") << QByteArray("<!DOCTYPE html>\r\n<html><head>\r\n<title>T</title>\r\n</head>\r\n"
+                                            "<body>\r\n<p>a</p>\r\n<!-- c -->\r\n</body></html>");
+        QTest::newRow("windows-1250")
+            << QByteArray("<!DOCTYPE html>\n<html><head><meta charset=\"windows-1250\"><title>T</title></head>"
+                          "<body><p>\x9a\x9d\x9e \xe8</p></body></html>");
+        QTest::newRow("script kept") << QByteArray("<!DOCTYPE html>\n<html><head><script>var a = 1 < 2;</script>"
+                                                   "</head><body onload=\"go()\"><p>a</p></body></html>");
+    }
+    void loadAndSaveKeepsDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(path("save/$doc.htm"), bytes);
+        DesignView view;
+        QVERIFY(view.LoadDocument(path("save/$doc.htm")));
+        QVERIFY(view.SaveDocument(path("save/out.htm")));
+        QCOMPARE(readFile(path("save/out.htm")), bytes);
+        if (bytes.startsWith("<!DOCTYPE"))
+            QVERIFY(view.DocumentHtml().startsWith(QString::fromLatin1(bytes.left(bytes.indexOf('>') + 1))));
+    }
+
+    void relativePictureResolves_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<bool>("fromString");
+        QTest::newRow("design, file") << Mode::Design << false;
+        QTest::newRow("preview, file") << Mode::Preview << false;
+        QTest::newRow("picture window, string with folder base") << Mode::Preview << true;
+    }
+    void relativePictureResolves()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(bool, fromString);
+        writePicture(path("pics/pic.png"));
+        writePicture(path("pics/img/sub.png"));
+        const QString html = QStringLiteral("<html><body><img id=\"a\" src=\"pic.png\"><img id=\"b\" src=\"img/sub.png\">"
+                                            "</body></html>");
+        DesignView view(mode);
+        if (fromString) {
+            QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("pics"))));
+        } else {
+            writeFile(path("pics/$page.htm"), html.toUtf8());
+            QVERIFY(view.LoadDocument(path("pics/$page.htm")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("a")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("b")), kWait);
+    }
+
+    void onlyTheDocumentsFolderIsReachable_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("design") << Mode::Design;
+        QTest::newRow("preview") << Mode::Preview;
+    }
+    void onlyTheDocumentsFolderIsReachable()
+    {
+        QFETCH(Mode, mode);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy connections(&server, &QTcpServer::newConnection);
+        writePicture(path("web/site/pic.png"));
+        writePicture(path("web/outside/pic.png"));
+        writeFile(path("web/site/inside.txt"), "inside");
+        writeFile(path("web/outside/secret.txt"), "secret");
+        // The page's own script tries to read a file beside it and one outside.
+        const QString html =
+            QStringLiteral("<html><head><script>"
+                           "function get(url, id) { var x = new XMLHttpRequest(); x.open('GET', url);"
+                           "  x.onload = function () { document.getElementById(id).textContent = 'read:' + x.responseText; };"
+                           "  x.onerror = function () { document.getElementById(id).textContent = 'blocked'; };"
+                           "  x.send(); }"
+                           "</script></head>"
+                           "<body onload=\"get('inside.txt', 'in'); get('../outside/secret.txt', 'out')\">"
+                           "<p id=\"in\"></p><p id=\"out\"></p>"
+                           "<img id=\"local\" src=\"pic.png\"><img id=\"outside\" src=\"../outside/pic.png\">"
+                           "<img id=\"absolute\" src=\"%1\"><img id=\"remote\" src=\"http://127.0.0.1:%2/pic.png\">"
+                           "</body></html>")
+                .arg(QUrl::fromLocalFile(path("web/outside/pic.png")).toString())
+                .arg(server.serverPort());
+        DesignView view(mode);
+        loadPage(view, html, QStringLiteral("web/site/$page.htm"));
+        QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("local")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(imageFailed(view, QStringLiteral("outside")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(imageFailed(view, QStringLiteral("absolute")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(imageFailed(view, QStringLiteral("remote")), kWait);
+        if (mode == Mode::Preview) {
+            QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.getElementById('in').textContent")),
+                                      QVariant(QStringLiteral("read:inside")), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.getElementById('out').textContent")),
+                                      QVariant(QStringLiteral("blocked")), kWait);
+        }
+        QCOMPARE(connections.count(), 0);
+    }
+
+    void pageScriptsRunOnlyInPreview_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("designMode");
+        QTest::newRow("design") << Mode::Design << QStringLiteral("T") << QStringLiteral("on");
+        QTest::newRow("preview") << Mode::Preview << QStringLiteral("ran") << QStringLiteral("off");
+    }
+    void pageScriptsRunOnlyInPreview()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, designMode);
+        const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><title>T</title></head><body><p>one two three</p>"
+                                            "<script>document.title = 'ran'; document.body.appendChild("
+                                            "document.createElement('hr'));</script></body></html>");
+        DesignView view(mode);
+        loadPage(view, html);
+        QCOMPARE(view.EvaluateScript(QStringLiteral("document.title")).toString(), title);
+        QCOMPARE(view.EvaluateScript(QStringLiteral("document.designMode")).toString(), designMode);
+        // Either way the document saved is the page's own text.
+        QCOMPARE(view.DocumentHtml(), html);
+        // Our own script works in both: selection and status.
+        QVERIFY(select(view, QStringLiteral("two")));
+        QCOMPARE(view.SelectionText(), QStringLiteral("two"));
+        QCOMPARE(view.QueryStatus(5002), 3);
+        QCOMPARE(view.QueryStatus(5000), mode == Mode::Design ? 3 : 0);
+    }
+
+    void pasteHtmlIsExactAndUndoable()
+    {
+        const QString before = QStringLiteral("<html><head></head><body><p>one two three</p></body></html>");
+        const QString pasted = QStringLiteral("<span class=\"k\" data-x=\"1\" style=\"color: red\">A</span><!-- note -->"
+                                              "<script>if (a < b) { x = \"y\"; }</script>");
+        const QString after =
+            QStringLiteral("<html><head></head><body><p>one %1 three</p></body></html>").arg(pasted);
+        DesignView view;
+        QSignalSpy changed(&view, &DesignView::displayChanged);
+        loadPage(view, before);
+        QCOMPARE(view.QueryStatus(5049), 0);
+        QVERIFY(select(view, QStringLiteral("two")));
+        QVERIFY(view.PasteHtml(pasted));
+        QCOMPARE(view.DocumentHtml(), after);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
+
+        QCOMPARE(view.QueryStatus(5049), 3);
+        QVERIFY(view.ExecCommand(5049));
+        QCOMPARE(view.DocumentHtml(), before);
+        QCOMPARE(view.SelectionText(), QStringLiteral("two"));
+        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(5033), 3);
+        QVERIFY(view.ExecCommand(5033));
+        QCOMPARE(view.DocumentHtml(), after);
+        QCOMPARE(view.QueryStatus(5033), 0);
+    }
+
+    void formattingCommands_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("bold") << 5000 << QStringLiteral("b");
+        QTest::newRow("italic") << 5023 << QStringLiteral("i");
+        QTest::newRow("underline") << 5048 << QStringLiteral("u");
+    }
+    void formattingCommands()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, tag);
+        DesignView view;
+        loadPage(view, kPlainPage);
+        QVERIFY(select(view, QStringLiteral("two")));
+        QCOMPARE(view.QueryStatus(command), 3);
+        QVERIFY(view.ExecCommand(command));
+        QCOMPARE(view.QueryStatus(command), 7);
+        QVERIFY(view.DocumentHtml().contains(QStringLiteral("<p>one <%1>two</%1> three</p>").arg(tag)));
+        QVERIFY(view.ExecCommand(5049));
+        QCOMPARE(view.DocumentHtml(), kPlainPage);
+    }
+
+    void editingCommands()
+    {
+        const QString text = QStringLiteral("document.body.textContent");
+        DesignView view;
+        loadPage(view, kPlainPage);
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(select(view, QStringLiteral("two")));
+        QCOMPARE(view.QueryStatus(5003), 3);
+        QVERIFY(view.ExecCommand(5003));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+        QVERIFY(!view.EvaluateScript(text).toString().contains(QStringLiteral("two")));
+        QVERIFY(select(view, QStringLiteral("three")));
+        QCOMPARE(view.QueryStatus(5032), 3);
+        QVERIFY(view.ExecCommand(5032));
+        QVERIFY(view.EvaluateScript(text).toString().endsWith(QStringLiteral("two")));
+
+        QVERIFY(view.ExecCommand(5035));
+        QVERIFY(view.SelectionText().startsWith(QStringLiteral("one")));
+        QCOMPARE(view.QueryStatus(5004), 3);
+        QVERIFY(view.ExecCommand(5004));
+        QCOMPARE(view.EvaluateScript(text).toString(), QString());
+        // Each command was one step.
+        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(5049));
+        QCOMPARE(view.DocumentHtml(), kPlainPage);
+        QVERIFY(!view.ExecCommand(5049));
+    }
+
+    void commandsOfLaterWork_data()
+    {
+        QTest::addColumn<int>("command");
+        for (int n : {5005, 5006, 5007, 5019, 5020, 5021, 5027, 5028, 5029, 5036, 5037, 5040, 5041, 5047, 1})
+            QTest::addRow("%d", n) << n;
+    }
+    void commandsOfLaterWork()
+    {
+        QFETCH(int, command);
+        DesignView view;
+        loadPage(view, kPlainPage);
+        QVERIFY(select(view, QStringLiteral("two")));
+        QCOMPARE(view.QueryStatus(command), 0);
+        QVERIFY(!view.ExecCommand(command));
+        QCOMPARE(view.DocumentHtml(), kPlainPage);
+    }
+
+    void findIsRequested()
+    {
+        DesignView view;
+        loadPage(view, kPlainPage);
+        QSignalSpy find(&view, &DesignView::findRequested);
+        QCOMPARE(view.QueryStatus(5008), 3);
+        QVERIFY(view.ExecCommand(5008));
+        QCOMPARE(find.count(), 1);
+    }
+
+    void displayAidsNeverSaved()
+    {
+        const QByteArray html =
+            "<!DOCTYPE html>\n<html><head><title>T</title></head><body><table><tbody><tr><td>a</td></tr></tbody>"
+            "</table><div><p>para</p></div><a name=\"top\"></a><script>var x;</script><!-- c --></body></html>";
+        DesignView view;
+        view.SetShowBorders(true);
+        loadPage(view, QString::fromUtf8(html));
+        view.SetShowDetails(true);
+        const QString outline = QStringLiteral("getComputedStyle(document.querySelector('td')).outlineStyle");
+        const QString pilcrow = QStringLiteral("getComputedStyle(document.querySelector('p'), '::after').content");
+        QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(outline).toString(), QStringLiteral("dashed"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(pilcrow).toString(), QStringLiteral("\"¶\""), kWait);
+        QVERIFY(view.EvaluateScript(QStringLiteral("getComputedStyle(document.querySelector('script'), '::before')"
+                                                   ".content"))
+                    .toString()
+                    .contains(QStringLiteral("script")));
+
+        QVERIFY(view.SaveDocument(path("site/aids.htm")));
+        QCOMPARE(readFile(path("site/aids.htm")), html);
+        QCOMPARE(view.DocumentHtml(), QString::fromUtf8(html));
+
+        view.SetShowBorders(false);
+        QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(outline).toString(), QStringLiteral("none"), kWait);
+        // Undo never brings aids back into the page.
+        QVERIFY(view.SetBodyAttribute(QStringLiteral("id"), QStringLiteral("b")));
+        QVERIFY(view.ExecCommand(5049));
+        QCOMPARE(view.DocumentHtml(), QString::fromUtf8(html));
+    }
+
+    void bodyRoundTrip()
+    {
+        DesignView view;
+        QSignalSpy changed(&view, &DesignView::displayChanged);
+        loadPage(view, QStringLiteral("<html><head></head><body bgcolor=\"#FFFFFF\"><p>a</p></body></html>"));
+        QCOMPARE(view.BodyAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FFFFFF"));
+        QVERIFY(view.BodyAttribute(QStringLiteral("text")).isNull());
+
+        QVERIFY(view.SetBodyAttribute(QStringLiteral("text"), QStringLiteral("#000000")));
+        QVERIFY(view.RemoveBodyAttribute(QStringLiteral("bgcolor")));
+        QVERIFY(view.SetLinkColor(QStringLiteral("#0000FF")));
+        QVERIFY(view.SetALinkColor(QStringLiteral("#FF0000")));
+        QVERIFY(view.SetVLinkColor(QStringLiteral("#800080")));
+        QVERIFY(view.SetBodyBackgroundColor(QStringLiteral("#ffcc00")));
+        QVERIFY(view.SetBodyMarginLeft(QStringLiteral("10")));
+        QVERIFY(view.SetBodyMarginTop(QStringLiteral("5px")));
+
+        QVERIFY(view.BodyAttribute(QStringLiteral("bgcolor")).isNull());
+        QCOMPARE(view.BodyAttribute(QStringLiteral("text")), QStringLiteral("#000000"));
+        QCOMPARE(view.LinkColor(), QStringLiteral("#0000FF"));
+        QCOMPARE(view.ALinkColor(), QStringLiteral("#FF0000"));
+        QCOMPARE(view.VLinkColor(), QStringLiteral("#800080"));
+        QCOMPARE(view.BodyBackgroundColor(), QStringLiteral("#FFCC00"));
+        QCOMPARE(view.BodyMarginLeft(), QStringLiteral("10px"));
+        QCOMPARE(view.BodyMarginTop(), QStringLiteral("5px"));
+        const QString saved = view.DocumentHtml();
+        QVERIFY(saved.contains(QStringLiteral("link=\"#0000FF\" alink=\"#FF0000\" vlink=\"#800080\"")));
+        QVERIFY(saved.contains(QStringLiteral("margin-left: 10px")));
+
+        QVERIFY(view.SetBodyBackground(QStringLiteral("url(bg.gif)")));
+        QVERIFY(view.BodyBackground().contains(QStringLiteral("bg.gif")));
+        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.BodyBackground().isEmpty());
+        QCOMPARE(view.BodyBackgroundColor(), QStringLiteral("#FFCC00"));
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
+    }
+
+    void previewCannotBeEdited()
+    {
+        DesignView view(Mode::Preview);
+        QSignalSpy changed(&view, &DesignView::displayChanged);
+        loadPage(view, kPlainPage);
+        QVERIFY(select(view, QStringLiteral("two")));
+        QVERIFY(!view.PasteHtml(QStringLiteral("<b>x</b>")));
+        QVERIFY(!view.SetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("red")));
+        QVERIFY(!view.ExecCommand(5000));
+        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.DocumentHtml(), kPlainPage);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void noNavigationAway_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("design, script") << Mode::Design << QStringLiteral("location.href = 'other.htm'");
+        QTest::newRow("preview, script") << Mode::Preview << QStringLiteral("location.href = 'other.htm'");
+        QTest::newRow("preview, link") << Mode::Preview << QStringLiteral("document.getElementById('l').click()");
+        QTest::newRow("preview, form") << Mode::Preview << QStringLiteral("document.forms[0].submit()");
+    }
+    void noNavigationAway()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(QString, script);
+        writeFile(path("nav/other.htm"), "<html><body>other</body></html>");
+        DesignView view(mode);
+        QSignalSpy blocked(&view, &DesignView::navigationBlocked);
+        loadPage(view,
+                 QStringLiteral("<html><head></head><body><a id=\"l\" href=\"other.htm\">go</a>"
+                                "<form action=\"other.htm\"></form></body></html>"),
+                 QStringLiteral("nav/$page.htm"));
+        const QVariant url = view.EvaluateScript(QStringLiteral("location.href"));
+        view.EvaluateScript(script);
+        QTRY_COMPARE_WITH_TIMEOUT(blocked.count(), 1, kWait);
+        QCOMPARE(blocked.first().first().toUrl().fileName(), QStringLiteral("other.htm"));
+        QCOMPARE(view.EvaluateScript(QStringLiteral("location.href")), url);
+        QVERIFY(view.DocumentHtml().contains(QStringLiteral("id=\"l\"")));
+    }
+
+    void typingIsOneUndoStep()
+    {
+        DesignView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy changed(&view, &DesignView::displayChanged);
+        loadPage(view, QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
+        QVERIFY(view.EvaluateScript(QStringLiteral(
+            "(function () { const t = document.querySelector('p').firstChild; const r = document.createRange();"
+            " r.setStart(t, 2); r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r);"
+            " return true; })()")).toBool());
+        QWidget* input = view.webView()->focusProxy();
+        QVERIFY(input);
+        view.activateWindow();
+        input->setFocus();
+        QTest::keyClicks(input, QStringLiteral("xyz"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.DocumentHtml().contains(QStringLiteral("<p>abxyz</p>")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
+        QVERIFY(view.ExecCommand(5049));
+        QCOMPARE(view.DocumentHtml(), QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
+        QVERIFY(view.ExecCommand(5033));
+        QVERIFY(view.DocumentHtml().contains(QStringLiteral("<p>abxyz</p>")));
+    }
+
+    void mouseEvents()
+    {
+        DesignView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy menu(&view, &DesignView::contextMenuRequested);
+        QSignalSpy clicked(&view, &DesignView::clicked);
+        loadPage(view, QStringLiteral("<html><head></head><body><p>some text to click on</p></body></html>"));
+        QWidget* input = view.webView()->focusProxy();
+        QVERIFY(input);
+        const QPoint at(30, 15);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            view.EvaluateScript(QStringLiteral("document.elementFromPoint(30, 15) !== null")).toBool(), kWait);
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(clicked.count() > 0, kWait);
+        QTest::mouseClick(input, Qt::RightButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(menu.count(), 1, kWait);
+        QCOMPARE(menu.first().first().toPoint(), input->mapToGlobal(at));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("contains");
+        QByteArray binary;
+        for (int i = 0; i < 70000; ++i)
+            binary.append(char((i * 7919) & 0xff));
+        QByteArray huge = "<!DOCTYPE html>\n<html><head></head><body>";
+        const QByteArray line = "<p>A line of a very large page, repeated many times.</p>\n";
+        while (huge.size() < 20 * 1024 * 1024)
+            huge += line;
+        huge += "<p id=\"end\">end</p></body></html>";
+        QByteArray bigPhp = "<html><body><?php echo 1; ?>";
+        while (bigPhp.size() < 3 * 1024 * 1024)
+            bigPhp += line;
+        bigPhp += "<p>php end</p></body></html>";
+
+        QTest::newRow("binary") << "$bin.htm" << binary << QString();
+        QTest::newRow("empty") << "$empty.htm" << QByteArray() << QStringLiteral("<body>");
+        QTest::newRow("plain text") << "$notes.txt" << QByteArray("hello <world> & more") << QStringLiteral("hello");
+        QTest::newRow("php") << "$index.php" << QByteArray("<html><body><p><?php echo 1; ?>text</p></body></html>")
+                             << QStringLiteral("text</p>");
+        QTest::newRow("20 MB page") << "$huge.htm" << huge << QStringLiteral("<p id=\"end\">end</p>");
+        QTest::newRow("3 MB php") << "$big.php" << bigPhp << QStringLiteral("<p>php end</p>");
+    }
+    void badInput()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, contains);
+        writeFile(path("bad/") + name, bytes);
+        DesignView view;
+        QVERIFY(view.LoadDocument(path("bad/") + name));
+        const QString html = view.DocumentHtml();
+        QVERIFY(!html.isEmpty());
+        QVERIFY2(html.contains(contains), qPrintable(html.left(200)));
+        QVERIFY(view.SaveDocument(path("bad/out.htm")));
+        QVERIFY(!readFile(path("bad/out.htm")).isEmpty());
+    }
+
+    void refusals()
+    {
+        DesignView view;
+        QVERIFY(!view.LoadDocument(path("missing/nothing.htm")));
+        QVERIFY(!view.LoadDocument(path("missing")));
+        QVERIFY(!view.LoadDocument(QString()));
+        loadPage(view, kPlainPage);
+        QVERIFY(!view.SaveDocument(path("missing/folder/out.htm")));
+        QVERIFY(!view.SaveDocument(QString()));
+        // A refused load keeps the document that is shown.
+        QVERIFY(!view.LoadDocument(path("missing/nothing.htm")));
+        QCOMPARE(view.DocumentHtml(), kPlainPage);
+    }
+
+    void bigStringContent()
+    {
+        QString html = QStringLiteral("<!DOCTYPE html>\n<html><head></head><body>");
+        while (html.size() < 3 * 1024 * 1024)
+            html += QStringLiteral("<p>řádek – a line</p>");
+        html += QStringLiteral("<img id=\"pic\" src=\"pic.png\"></body></html>");
+        writePicture(path("big/pic.png"));
+        DesignView view;
+        QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("big/"))));
+        QCOMPARE(view.DocumentHtml(), html);
+        QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("pic")), kWait);
+    }
+
+    void viewDestroyedDuringCall_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::newRow("DocumentHtml") << 0;
+        QTest::newRow("LoadDocument") << 1;
+        QTest::newRow("SaveDocument") << 2;
+        QTest::newRow("QueryStatus") << 3;
+    }
+    void viewDestroyedDuringCall()
+    {
+        QFETCH(int, call);
+        writeFile(path("gone/$page.htm"), kPlainPage.toUtf8());
+        auto* view = new DesignView;
+        QVERIFY(view->LoadDocument(path("gone/$page.htm")));
+        QPointer<DesignView> guard(view);
+        QTimer::singleShot(0, view, [view] { delete view; });
+        switch (call) {
+        case 0: QVERIFY(view->DocumentHtml().isEmpty()); break;
+        case 1: QVERIFY(!view->LoadDocument(path("gone/$page.htm"))); break;
+        case 2: QVERIFY(!view->SaveDocument(path("gone/out.htm"))); break;
+        default: QCOMPARE(view->QueryStatus(5000), 0); break;
+        }
+        QVERIFY(guard.isNull());
+        QVERIFY(!QFile::exists(path("gone/out.htm")));
+    }
+};
+
+QTEST_MAIN(TestDesignView)
+#include "tst_design_view.moc"
