@@ -145,6 +145,9 @@ private Q_SLOTS:
             << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                           "\"http://www.w3.org/TR/html4/loose.dtd\">\n<html><head><title>T</title></head>"
                           "<body bgcolor=\"#FFFFFF\"><table><tbody><tr><td>a</td></tr></tbody></table></body></html>");
+        QTest::newRow("doctype as written") << QByteArray("<!doctype html>\n<html><head></head><body></body></html>");
+        QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbf<!DOCTYPE html>\n<html><head></head><body><p>\xc5\xa1</p>"
+                                                 "</body></html>");
         QTest::newRow("no doctype") << QByteArray("<html><head></head><body><p>a</p></body></html>");
         QTest::newRow("crlf") << QByteArray("<!DOCTYPE html>\r\n<html><head>\r\n<title>T</title>\r\n</head>\r\n"
                                             "<body>\r\n<p>a</p>\r\n<!-- c -->\r\n</body></html>");
@@ -162,8 +165,9 @@ private Q_SLOTS:
         QVERIFY(view.LoadDocument(path("save/$doc.htm")));
         QVERIFY(view.SaveDocument(path("save/out.htm")));
         QCOMPARE(readFile(path("save/out.htm")), bytes);
-        if (bytes.startsWith("<!DOCTYPE"))
-            QVERIFY(view.DocumentHtml().startsWith(QString::fromLatin1(bytes.left(bytes.indexOf('>') + 1))));
+        const qsizetype doctype = bytes.indexOf("<!");
+        if (doctype >= 0 && doctype <= 3)
+            QVERIFY(view.DocumentHtml().startsWith(QString::fromLatin1(bytes.mid(doctype, bytes.indexOf('>') + 1 - doctype))));
     }
 
     void relativePictureResolves_data()
@@ -506,6 +510,11 @@ private Q_SLOTS:
         QCOMPARE(view.DocumentHtml(), QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
         QVERIFY(view.ExecCommand(5033));
         QVERIFY(view.DocumentHtml().contains(QStringLiteral("<p>abxyz</p>")));
+        // The keyboard's undo is ours too.
+        QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(view.DocumentHtml(), QStringLiteral("<html><head></head><body><p>ab</p></body></html>"),
+                                  kWait);
+        QCOMPARE(view.QueryStatus(5033), 3);
     }
 
     void mouseEvents()

@@ -701,7 +701,7 @@ void DesignView::ensurePage()
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_profile->setSpellCheckEnabled(false);
     m_interceptor = new DesignRequestInterceptor(m_profile);
-    //m_profile->setUrlRequestInterceptor(m_interceptor);
+    m_profile->setUrlRequestInterceptor(m_interceptor);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
 
