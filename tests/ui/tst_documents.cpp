@@ -5,6 +5,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/document_window.h"
 #include "ui/app/main_window.h"
+#include "ui/app/open_choice_dialog.h"
 #include "ui/app/picture_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -19,7 +20,9 @@
 #undef signals
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -309,6 +312,35 @@ private Q_SLOTS:
         f.main.findChild<QAction*>("mnuFilePreview")->trigger();
         QCOMPARE(f.prompts.asked.last().kind, ScriptedPrompts::Asked::Url);
         QCOMPARE(f.prompts.asked.last().text, QUrl::fromLocalFile(path).toString());
+    }
+
+    void openChoiceDialog()
+    {
+        Fixture f;
+        const QString pic = f.path("web/pic.gif");
+        writeFile(pic, "GIF89a");
+        {
+            OpenChoiceDialog noDocument(f.main, pic);
+            QVERIFY(!noDocument.findChild<QPushButton*>("cmdLink")->isEnabled());
+            QVERIFY(!noDocument.findChild<QPushButton*>("cmdImage")->isEnabled());
+        }
+        DocumentWindow* doc = f.main.pNewDocument("Home", "html");
+        doc->CodeMax()->selectAll();
+        OpenChoiceDialog link(f.main, pic);
+        QCOMPARE(link.windowTitle(), QStringLiteral("Co chcete provést?"));
+        link.findChild<QPushButton*>("cmdLink")->click();
+        QCOMPARE(doc->CodeMax()->Text(), "<a href=\"" + pic + "\">Home</a>");
+
+        OpenChoiceDialog missing(f.main, f.path("nic.htm"));
+        missing.findChild<QPushButton*>("cmdOpen")->click();
+        QCOMPARE(f.prompts.messageTexts().last(),
+                 f.path("nic.htm") + "\r\nTento soubor nebyl nalezen.\r\nPřesvědčete se, zda jste zadali správný název souboru.");
+        QCOMPARE(f.main.documentWindows().size(), 1);
+
+        OpenChoiceDialog open(f.main, pic);
+        open.findChild<QLineEdit*>("Text1")->setText(pic);
+        open.findChild<QPushButton*>("cmdOpen")->click();
+        QCOMPARE(open.result(), int(QDialog::Accepted));
     }
 
     void printToPdf()
