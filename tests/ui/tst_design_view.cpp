@@ -221,8 +221,12 @@ private Q_SLOTS:
                            "  x.onerror = function () { document.getElementById(id).textContent = 'blocked'; };"
                            "  x.send(); }"
                            "</script></head>"
-                           "<body onload=\"get('inside.txt', 'in'); get('../outside/secret.txt', 'out')\">"
-                           "<p id=\"in\"></p><p id=\"out\"></p>"
+                           "<body onload=\"get('inside.txt', 'in'); get('../outside/secret.txt', 'out');"
+                           " var ws = new WebSocket('ws://127.0.0.1:%2/');"
+                           " ws.onerror = function () { document.getElementById('ws').textContent = 'blocked'; };"
+                           " fetch('http://127.0.0.1:%2/').catch(function () {"
+                           "   document.getElementById('fetch').textContent = 'blocked'; })\">"
+                           "<p id=\"in\"></p><p id=\"out\"></p><p id=\"ws\"></p><p id=\"fetch\"></p>"
                            "<img id=\"local\" src=\"pic.png\"><img id=\"outside\" src=\"../outside/pic.png\">"
                            "<img id=\"absolute\" src=\"%1\"><img id=\"remote\" src=\"http://127.0.0.1:%2/pic.png\">"
                            "</body></html>")
@@ -237,8 +241,10 @@ private Q_SLOTS:
         if (mode == Mode::Preview) {
             QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.getElementById('in').textContent")),
                                       QVariant(QStringLiteral("read:inside")), kWait);
-            QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.getElementById('out').textContent")),
-                                      QVariant(QStringLiteral("blocked")), kWait);
+            for (const char* id : {"out", "ws", "fetch"})
+                QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.getElementById('%1').textContent")
+                                                                  .arg(QLatin1String(id))),
+                                          QVariant(QStringLiteral("blocked")), kWait);
         }
         QCOMPARE(connections.count(), 0);
     }
@@ -297,6 +303,10 @@ private Q_SLOTS:
         QVERIFY(view.ExecCommand(5033));
         QCOMPARE(view.DocumentHtml(), after);
         QCOMPARE(view.QueryStatus(5033), 0);
+        // Without a selection the text goes where the caret starts.
+        view.EvaluateScript(QStringLiteral("getSelection().removeAllRanges()"));
+        QVERIFY(view.PasteHtml(QStringLiteral("<hr id=\"top\">")));
+        QVERIFY(view.DocumentHtml().contains(QStringLiteral("<body><hr id=\"top\"><p>one")));
     }
 
     void formattingCommands_data()
@@ -412,7 +422,7 @@ private Q_SLOTS:
     {
         DesignView view;
         QSignalSpy changed(&view, &DesignView::displayChanged);
-        loadPage(view, QStringLiteral("<html><head></head><body bgcolor=\"#FFFFFF\"><p>a</p></body></html>"));
+        loadPage(view, QStringLiteral("<html><head></head><body bgcolor=\"#FFFFFF\" v:shapes=\"s1\"><p>a</p></body></html>"));
         QCOMPARE(view.BodyAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FFFFFF"));
         QVERIFY(view.BodyAttribute(QStringLiteral("text")).isNull());
 
@@ -442,6 +452,7 @@ private Q_SLOTS:
         QVERIFY(view.ExecCommand(5049));
         QVERIFY(view.BodyBackground().isEmpty());
         QCOMPARE(view.BodyBackgroundColor(), QStringLiteral("#FFCC00"));
+        QCOMPARE(view.BodyAttribute(QStringLiteral("v:shapes")), QStringLiteral("s1"));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
     }
 
@@ -462,29 +473,47 @@ private Q_SLOTS:
     void noNavigationAway_data()
     {
         QTest::addColumn<Mode>("mode");
+        QTest::addColumn<bool>("fromString");
         QTest::addColumn<QString>("script");
-        QTest::newRow("design, script") << Mode::Design << QStringLiteral("location.href = 'other.htm'");
-        QTest::newRow("preview, script") << Mode::Preview << QStringLiteral("location.href = 'other.htm'");
-        QTest::newRow("preview, link") << Mode::Preview << QStringLiteral("document.getElementById('l').click()");
-        QTest::newRow("preview, form") << Mode::Preview << QStringLiteral("document.forms[0].submit()");
+        const QString script = QStringLiteral("location.href = 'other.htm'");
+        QTest::newRow("design, script") << Mode::Design << false << script;
+        QTest::newRow("design from string, script") << Mode::Design << true << script;
+        QTest::newRow("preview, script") << Mode::Preview << false << script;
+        QTest::newRow("preview from string, script") << Mode::Preview << true << script;
+        QTest::newRow("preview, link") << Mode::Preview << false << QStringLiteral("document.getElementById('l').click()");
+        QTest::newRow("preview, form") << Mode::Preview << false << QStringLiteral("document.forms[0].submit()");
     }
     void noNavigationAway()
     {
         QFETCH(Mode, mode);
+        QFETCH(bool, fromString);
         QFETCH(QString, script);
         writeFile(path("nav/other.htm"), "<html><body>other</body></html>");
+        const QString html = QStringLiteral("<html><head></head><body><a id=\"l\" href=\"other.htm\">go</a>"
+                                            "<form action=\"other.htm\"></form></body></html>");
         DesignView view(mode);
         QSignalSpy blocked(&view, &DesignView::navigationBlocked);
-        loadPage(view,
-                 QStringLiteral("<html><head></head><body><a id=\"l\" href=\"other.htm\">go</a>"
-                                "<form action=\"other.htm\"></form></body></html>"),
-                 QStringLiteral("nav/$page.htm"));
+        if (fromString)
+            QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("nav/"))));
+        else
+            loadPage(view, html, QStringLiteral("nav/$page.htm"));
         const QVariant url = view.EvaluateScript(QStringLiteral("location.href"));
         view.EvaluateScript(script);
         QTRY_COMPARE_WITH_TIMEOUT(blocked.count(), 1, kWait);
         QCOMPARE(blocked.first().first().toUrl().fileName(), QStringLiteral("other.htm"));
         QCOMPARE(view.EvaluateScript(QStringLiteral("location.href")), url);
-        QVERIFY(view.DocumentHtml().contains(QStringLiteral("id=\"l\"")));
+        QCOMPARE(view.DocumentHtml(), html);
+    }
+
+    void refreshLoadsTheDocumentAgain()
+    {
+        DesignView view;
+        QVERIFY(!view.Refresh());
+        QVERIFY(view.SetDocumentHtml(kPlainPage));
+        QVERIFY(view.SetBodyAttribute(QStringLiteral("id"), QStringLiteral("x")));
+        QVERIFY(view.Refresh());
+        QCOMPARE(view.DocumentHtml(), kPlainPage);
+        QCOMPARE(view.QueryStatus(5049), 0);
     }
 
     void typingIsOneUndoStep()

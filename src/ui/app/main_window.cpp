@@ -6,6 +6,7 @@
 #include "core/app/startup_rules.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/document_window.h"
+#include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
 
 #include <QAction>
@@ -268,27 +269,34 @@ void MainWindow::buildMenus()
 
     m_editMenu = bar->addMenu(QStringLiteral("Ú&pravy"));
     m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    auto onEditor = [this](auto fn) {
-        return [this, fn] {
-            if (DocumentWindow* doc = activeDocument(); doc && doc->viewMode() == 1)
+    // In the code view the editor acts, in the design view the design
+    // component's command of the given number; the preview takes no edits.
+    auto onEditor = [this](auto fn, int designCommand) {
+        return [this, fn, designCommand] {
+            DocumentWindow* doc = activeDocument();
+            if (!doc)
+                return;
+            if (doc->viewMode() == DocumentWindow::CodeView)
                 fn(doc->CodeMax());
+            else if (doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit())
+                doc->DHTMLEdit()->ExecCommand(designCommand);
         };
     };
     addItem(m_editMenu, "mnuEditUndo", QStringLiteral("Zpět"), QStringLiteral("edit-undo"),
-            QKeySequence(Qt::CTRL | Qt::Key_Z), onEditor([](CodeEditor* e) { e->Undo(); }));
+            QKeySequence(Qt::CTRL | Qt::Key_Z), onEditor([](CodeEditor* e) { e->Undo(); }, 5049));
     addItem(m_editMenu, "mnuEditRedo", QStringLiteral("Opakovat"), QStringLiteral("edit-redo"),
-            QKeySequence(Qt::CTRL | Qt::Key_Y), onEditor([](CodeEditor* e) { e->Redo(); }));
+            QKeySequence(Qt::CTRL | Qt::Key_Y), onEditor([](CodeEditor* e) { e->Redo(); }, 5033));
     m_editMenu->addSeparator();
     addItem(m_editMenu, "mnuEditCut", QStringLiteral("Vyjmout"), QStringLiteral("edit-cut"),
-            QKeySequence(Qt::CTRL | Qt::Key_X), onEditor([](CodeEditor* e) { e->Cut(); }));
+            QKeySequence(Qt::CTRL | Qt::Key_X), onEditor([](CodeEditor* e) { e->Cut(); }, 5003));
     addItem(m_editMenu, "mnuEditCopy", QStringLiteral("Kopírovat"), QStringLiteral("edit-copy"),
-            QKeySequence(Qt::CTRL | Qt::Key_C), onEditor([](CodeEditor* e) { e->Copy(); }));
+            QKeySequence(Qt::CTRL | Qt::Key_C), onEditor([](CodeEditor* e) { e->Copy(); }, 5002));
     addItem(m_editMenu, "mnuEditPaste", QStringLiteral("Vložit"), QStringLiteral("edit-paste"),
-            QKeySequence(Qt::CTRL | Qt::Key_V), onEditor([](CodeEditor* e) { e->Paste(); }));
+            QKeySequence(Qt::CTRL | Qt::Key_V), onEditor([](CodeEditor* e) { e->Paste(); }, 5032));
     addItem(m_editMenu, "mnuEditDelete", QStringLiteral("Odstranit"), QStringLiteral("edit-delete"),
-            QKeySequence(Qt::Key_Delete), onEditor([](CodeEditor* e) { e->ExecuteCmd(195); }));
+            QKeySequence(Qt::Key_Delete), onEditor([](CodeEditor* e) { e->ExecuteCmd(195); }, 5004));
     addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Vybrat vše..."), QStringLiteral("edit-select-all"),
-            QKeySequence(Qt::CTRL | Qt::Key_A), onEditor([](CodeEditor* e) { e->ExecuteCmd(137); }));
+            QKeySequence(Qt::CTRL | Qt::Key_A), onEditor([](CodeEditor* e) { e->ExecuteCmd(137); }, 5035));
 
     QMenu* view = bar->addMenu(QStringLiteral("&Zobrazit"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -422,8 +430,7 @@ void MainWindow::updateCommandStates()
 {
     DocumentWindow* doc = activeDocument();
     const int view = doc ? doc->viewMode() : 0;
-    // Editing goes to the code view only for now; the preview takes no edits.
-    m_editMenu->setEnabled(view == DocumentWindow::CodeView);
+    m_editMenu->setEnabled(view == DocumentWindow::CodeView || view == DocumentWindow::DesignMode);
     for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuFileProperties",
                              "mnuFilePreview", "mnuFilePrint"})
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))

@@ -183,7 +183,10 @@ function restore(snap) {
     for (const a of Array.from(b.attributes))
         if (!snap.body.hasAttribute(a.name)) b.removeAttribute(a.name);
     for (const a of Array.from(snap.body.attributes))
-        if (b.getAttribute(a.name) !== a.value) b.setAttributeNS(a.namespaceURI, a.name, a.value);
+        if (b.getAttribute(a.name) !== a.value) {
+            if (a.namespaceURI) b.setAttributeNS(a.namespaceURI, a.name, a.value);
+            else b.setAttribute(a.name, a.value);
+        }
     while (b.firstChild) b.removeChild(b.firstChild);
     while (snap.body.firstChild) b.appendChild(snap.body.firstChild);
     restoreSelection(snap.sel);
@@ -352,7 +355,7 @@ V.paste = function (html) {
         if (!r || !b.contains(r.commonAncestorContainer)) {
             r = document.createRange();
             r.selectNodeContents(b);
-            r.collapse(false);
+            r.collapse(true);
         }
         r.deleteContents();
         const fragment = r.createContextualFragment(String(html));
@@ -629,7 +632,7 @@ class DesignPage : public QWebEnginePage {
 public:
     DesignPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
-    void allowNextLoad() { m_allowLoad = true; }
+    void allowLoad(bool allow) { m_allowLoad = allow; }
     std::function<void(const QUrl&)> onBlocked;
 
 protected:
@@ -679,9 +682,9 @@ DesignView::~DesignView()
 
 void DesignView::setMode(Mode mode)
 {
+    // Not applied to the page shown: turning scripts on under a loaded page
+    // would let its handlers run in the design view.
     m_mode = mode;
-    if (m_page)
-        applyMode();
 }
 
 void DesignView::showEvent(QShowEvent* event)
@@ -707,6 +710,13 @@ void DesignView::ensurePage()
 
     m_page = new DesignPage(m_profile, this);
     m_page->onBlocked = [this](const QUrl& url) { Q_EMIT navigationBlocked(url); };
+    // A page whose renderer died answers nothing; fail at once instead of
+    // waiting for every answer.
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    m_loaded = false;
+            });
     connect(m_page, &QWebEnginePage::featurePermissionRequested, m_page,
             [page = m_page](const QUrl& origin, QWebEnginePage::Feature feature) {
                 page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
@@ -844,12 +854,13 @@ bool DesignView::runLoad(const std::function<void()>& start)
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(kLongTimeoutMs);
-    m_page->allowNextLoad();
+    m_page->allowLoad(true);
     start();
     if (!result->has_value())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!self)
         return false;
+    m_page->allowLoad(false);
     if (!result->value_or(false)) {
         m_page->triggerAction(QWebEnginePage::Stop);
         return false;
@@ -956,6 +967,7 @@ bool DesignView::LoadDocument(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     Source source;
+    source.given = true;
     source.fromFile = true;
     source.path = info.absoluteFilePath();
     source.bytes = file.readAll();
@@ -965,6 +977,7 @@ bool DesignView::LoadDocument(const QString& path)
 bool DesignView::SetDocumentHtml(const QString& html, const QUrl& baseUrl)
 {
     Source source;
+    source.given = true;
     source.text = html;
     source.base = baseUrl;
     return loadSource(source);
@@ -972,7 +985,7 @@ bool DesignView::SetDocumentHtml(const QString& html, const QUrl& baseUrl)
 
 bool DesignView::Refresh()
 {
-    if (!m_page || (!m_source.fromFile && m_source.text.isNull() && m_source.base.isEmpty()))
+    if (!m_page || !m_source.given)
         return false;
     const Source source = m_source;
     return loadSource(source);

@@ -144,6 +144,7 @@ private:
         QVariant value;
     };
     struct Source {
+        bool given = false;
         bool fromFile = false;
         QString path;
         QByteArray bytes; // the file as read (preview mode saves it unchanged)
