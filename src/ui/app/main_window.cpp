@@ -7,6 +7,7 @@
 #include "ui/app/about_dialog.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
+#include "ui/commands/html_commands.h"
 #include "ui/editor/code_editor.h"
 
 #include <QAction>
@@ -77,6 +78,9 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     buildAreas();
     buildMenus();
     buildStatusBar();
+    m_htmlCommands = new HtmlCommands(*this);
+    m_htmlCommands->buildMenus(menuBar(), m_windowMenu->menuAction());
+    m_htmlCommands->buildToolbars(m_htmlToolbars);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(1000);
@@ -133,6 +137,7 @@ void MainWindow::buildAreas()
         tb->setObjectName(QStringLiteral("ToolbarHTML(%1)").arg(i));
         tb->setIconSize(QSize(20, 20));
         m_htmlPages->addWidget(tb);
+        m_htmlToolbars.append(tb);
     }
     connect(m_tabStrip, &QTabBar::currentChanged, m_htmlPages, &QStackedWidget::setCurrentIndex);
     back->addWidget(m_tabStrip);

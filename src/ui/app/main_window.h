@@ -19,6 +19,7 @@ class QWidget;
 namespace velvane {
 
 class DocumentWindow;
+class HtmlCommands;
 
 // The program's main window: menus, toolbars, the side panel, the status bar
 // and the document area with its tab strip.
@@ -33,6 +34,7 @@ public:
     ~MainWindow() override;
 
     AppContext& context() { return m_ctx; }
+    HtmlCommands* htmlCommands() const { return m_htmlCommands; }
 
     // Restores the stored layout and the recent-files list.
     void load();
@@ -113,6 +115,8 @@ private:
     QAction* m_viewToolbarAction = nullptr;
     QAction* m_viewLeftPanelAction = nullptr;
     QTimer* m_clockTimer = nullptr;
+    HtmlCommands* m_htmlCommands = nullptr;
+    QList<QToolBar*> m_htmlToolbars;
     QStringList m_recentFiles;
     int m_newDocCount = 0;
     int m_saveResult = 0;
