@@ -19,7 +19,8 @@ class DesignPage;
 class DesignRequestInterceptor;
 
 // What our page script reports through the web channel; only our script's
-// world can reach it.
+// world can reach it. Declared here because moc cannot read design_view.cpp
+// (the page script there is a raw string).
 class DesignBridge : public QObject {
     Q_OBJECT
 public:

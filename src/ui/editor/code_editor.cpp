@@ -335,8 +335,12 @@ void CodeEditor::SetText(const QString& text)
     const QByteArray bytes = text.toUtf8();
     const bool readOnly = isReadOnly();
     setReadOnly(false);
+    // A new text starts a new history: recording its insertion would only
+    // copy the whole buffer into the undo stack.
+    Sci(SCI_SETUNDOCOLLECTION, 0);
     Sci(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    Sci(SCI_SETUNDOCOLLECTION, 1);
     Sci(SCI_EMPTYUNDOBUFFER);
     Sci(SCI_GOTOPOS, 0);
     setReadOnly(readOnly);
