@@ -47,15 +47,21 @@ int main(int argc, char** argv)
     });
     const double decode = bench::medianMs(3, [&] {
         velvane::DecodedText d;
-        velvane::readTextFile(path, &d, nullptr);
+        velvane::readTextFile(path, &d, nullptr, velvane::TextForm::Utf8BytesWhenPossible);
     });
+    const QByteArray utf8 = page.toUtf8();
     const double setText = bench::medianMs(3, [&] {
         velvane::CodeEditor editor;
-        editor.SetText(page);
+        editor.SetTextUtf8(utf8);
         QCoreApplication::processEvents();
     });
-    std::printf("open 20 MB: %.1f ms (reading and decoding %.1f ms, editor %.1f ms), QsciScintilla::setText %.1f ms\n",
-                ours, decode, setText, floor);
+    const double emptyWindow = bench::medianMs(3, [&] {
+        velvane::DocumentWindow doc(ctx);
+        QCoreApplication::processEvents();
+    });
+    std::printf("open 20 MB: %.1f ms (reading and decoding %.1f ms, editor %.1f ms, empty window %.1f ms), "
+                "QsciScintilla::setText %.1f ms\n",
+                ours, decode, setText, emptyWindow, floor);
     std::printf("open %.3f 1.3\n", ours / floor);
     return 0;
 }

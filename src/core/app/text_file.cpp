@@ -292,6 +292,17 @@ QString lineBreakOf(const QString& text)
     return QStringLiteral("\n");
 }
 
+QString lineBreakOf(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return QStringLiteral("\n");
+        if (bytes[i] == '\r')
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\n");
+}
+
 QString joined(const QString& first, const QString& second)
 {
     if (first.isEmpty())
@@ -456,7 +467,7 @@ QString declaredCharset(QStringView head)
     return {};
 }
 
-DecodedText decodeText(const QByteArray& bytes)
+DecodedText decodeText(const QByteArray& bytes, TextForm form)
 {
     DecodedText out;
     bool invalidBytes = false;
@@ -496,7 +507,9 @@ DecodedText decodeText(const QByteArray& bytes)
                 chosen = declared;
             }
         }
-        if (chosen == kUtf8 && scan.utf8Valid) {
+        if (chosen == kUtf8 && scan.utf8Valid && form == TextForm::Utf8BytesWhenPossible) {
+            out.utf8 = bytes;
+        } else if (chosen == kUtf8 && scan.utf8Valid) {
             out.text = QString::fromUtf8(bytes);
         } else {
             bool hadError = false;
@@ -516,14 +529,24 @@ DecodedText decodeText(const QByteArray& bytes)
         out.encoding = chosen;
     }
 
-    out.declared = declaredCharset(out.text);
-    out.lineBreak = lineBreakOf(out.text);
+    if (!out.utf8.isNull()) {
+        // The head and the first line break are all that is needed from the text.
+        QByteArrayView head(out.utf8);
+        head = head.first(qMin(head.size(), kHeadChars * 4));
+        QStringDecoder partial(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString headText = partial(head);
+        out.declared = declaredCharset(headText);
+        out.lineBreak = lineBreakOf(QByteArrayView(out.utf8));
+    } else {
+        out.declared = declaredCharset(out.text);
+        out.lineBreak = lineBreakOf(out.text);
+    }
     if (invalidBytes) {
         note = joined(note, QStringLiteral("Soubor obsahuje bajty, které v kódování %1 neplatí; "
                                            "byly nahrazeny znakem „\uFFFD“.")
                                 .arg(QString::fromLatin1(out.encoding)));
     }
-    if (out.text.contains(QChar(u'\0')))
+    if (out.text.contains(QChar(u'\0')) || out.utf8.contains('\0'))
         note = joined(note, QStringLiteral("Soubor obsahuje nulové bajty; zřejmě to není textový soubor."));
     out.warning = note;
     return out;
@@ -712,7 +735,7 @@ EncodedText encodeText(const QString& text, const DecodedText& openedWith, bool 
     return out;
 }
 
-bool readTextFile(const QString& path, DecodedText* out, QString* error)
+bool readTextFile(const QString& path, DecodedText* out, QString* error, TextForm form)
 {
     const QFileInfo info(path);
     const QString name = shownPath(path);
@@ -743,7 +766,7 @@ bool readTextFile(const QString& path, DecodedText* out, QString* error)
     // The size can change between the check and the read.
     if (bytes.size() > kMaxTextFileBytes)
         return tooBig(bytes.size());
-    *out = decodeText(bytes);
+    *out = decodeText(bytes, form);
     return true;
 }
 

@@ -18,12 +18,18 @@ struct DecodedText {
     QString lineBreak = QStringLiteral("\n"); // the first of "\r\n", "\n", "\r" found; "\n" if none
     QString declared;    // charset the text declares, lower-cased; empty if none
     QString warning;     // Czech, for the status bar; empty when all went well
+    // Filled instead of text when the caller asked for UTF-8 bytes and the
+    // file is UTF-8 without a byte-order mark: the file's own bytes, so that
+    // an editor working in UTF-8 takes them without two conversions.
+    QByteArray utf8;
 };
+
+enum class TextForm { Text, Utf8BytesWhenPossible };
 
 // Decodes a file's bytes: a byte-order mark wins, then the declared charset
 // unless the bytes contradict it, then UTF-8 when valid, else windows-1250 or
 // ISO-8859-2 by where the Czech letters fall.
-DecodedText decodeText(const QByteArray& bytes);
+DecodedText decodeText(const QByteArray& bytes, TextForm form = TextForm::Text);
 
 // Charset a document declares in its head (the first 64 K characters):
 // <meta charset>, <meta http-equiv="Content-Type" content="...; charset=...">,
@@ -50,7 +56,7 @@ EncodedText encodeText(const QString& text, const DecodedText& openedWith, bool 
 
 // Reads and decodes a file; false with a Czech message for a missing file, a
 // folder or other non-regular file, an unreadable or too big file.
-bool readTextFile(const QString& path, DecodedText* out, QString* error);
+bool readTextFile(const QString& path, DecodedText* out, QString* error, TextForm form = TextForm::Text);
 
 // Replaces the file atomically, keeping the existing file's permissions; on
 // failure the previous file is left as it was and a Czech message is given.

@@ -162,12 +162,15 @@ bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, Decod
 {
     DecodedText decoded;
     QString error;
-    if (!readTextFile(path, &decoded, &error)) {
+    if (!readTextFile(path, &decoded, &error, TextForm::Utf8BytesWhenPossible)) {
         if (problem)
             *problem = error;
         return false;
     }
-    m_codeMax->SetText(decoded.text);
+    if (!decoded.utf8.isNull())
+        m_codeMax->SetTextUtf8(decoded.utf8);
+    else
+        m_codeMax->SetText(decoded.text);
     m_codeMax->setEolMode(decoded.lineBreak == QLatin1String("\r\n") ? QsciScintilla::EolWindows
                           : decoded.lineBreak == QLatin1String("\r") ? QsciScintilla::EolMac
                                                                       : QsciScintilla::EolUnix);
@@ -176,6 +179,7 @@ bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, Decod
         *problem = decoded.warning;
     if (decodedOut) {
         decoded.text.clear();
+        decoded.utf8.clear();
         *decodedOut = decoded;
     }
     return true;

@@ -1,49 +1,27 @@
 #pragma once
 
-#include <QByteArray>
+#include "ui/commands/design_engine.h"
+
 #include <QPoint>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
-class QWebEngineProfile;
-class QWebEngineView;
+class QLabel;
 class QShowEvent;
 
 namespace velvane {
 
-class DesignPage;
-class DesignRequestInterceptor;
-
-// What our page script reports through the web channel; only our script's
-// world can reach it. Declared here because moc cannot read design_view.cpp
-// (the page script there is a raw string).
-class DesignBridge : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-public Q_SLOTS:
-    void changed() { Q_EMIT displayChanged(); }
-    void clicked() { Q_EMIT click(); }
-
-Q_SIGNALS:
-    void displayChanged();
-    void click();
-};
-
-// The HTML design component: a Qt WebEngine page that is either edited
-// (design mode, document.designMode on, the page's own scripts off) or only
-// shown as a browser would show it (preview mode, for the preview, the picture
-// window and the dialog previews).
+// The HTML design component: an edited page (design mode: designMode on, the
+// page's own scripts off) or a page shown as a browser shows it (preview mode:
+// the preview, the picture window and the dialog previews).
 //
-// No Qt WebEngine object exists until the view is first shown or first asked
-// to load something. Calls that answer something wait for the page with a
-// local event loop (bounded by a timeout) and return an empty answer when the
-// page does not answer or goes away meanwhile.
+// The HTML engine is loaded when the view is first shown or first asked for
+// something; until then no Qt WebEngine object exists. Calls that answer
+// something wait for the page and return an empty answer when it fails.
 class DesignView : public QWidget {
     Q_OBJECT
 public:
@@ -56,37 +34,25 @@ public:
     // Takes effect with the next document loaded.
     void setMode(Mode mode);
 
-    // True once the WebEngine view, page and profile exist.
-    bool isWebEngineCreated() const { return m_view != nullptr; }
-    // The inner view; null until created.
-    QWebEngineView* webView() const { return m_view; }
+    bool isWebEngineCreated() const { return m_engine && m_engine->isWebEngineCreated(); }
+    // The engine's own widget; null until loaded.
+    QWidget* engineWidget() const { return m_engine ? m_engine->widget() : nullptr; }
+    // Why the engine could not be loaded; empty when it could or was not tried.
+    const QString& engineProblem() const { return m_engineProblem; }
 
-    // Loads a document from a file; relative references resolve against its
-    // folder, the only folder the page may read from. Waits for the load.
     bool LoadDocument(const QString& path);
-    // Sets the whole document from a string; baseUrl (a file or a folder URL
-    // ending in "/") gives the folder relative references resolve against.
     bool SetDocumentHtml(const QString& html, const QUrl& baseUrl = QUrl());
-    // Loads the last document again.
     bool Refresh();
-    // Writes the whole document, document type line included, atomically.
-    // In preview mode that is the document as it was loaded.
     bool SaveDocument(const QString& path);
-    // The text SaveDocument writes; empty when there is no document.
     QString DocumentHtml();
 
-    // The selection as plain text.
     QString SelectionText();
     // Replaces the selection with exactly the given HTML; one undo step.
     bool PasteHtml(const QString& html);
 
-    // Attributes of the body; a missing attribute reads as a null string.
     QString BodyAttribute(const QString& name);
     bool SetBodyAttribute(const QString& name, const QString& value);
     bool RemoveBodyAttribute(const QString& name);
-
-    // The body's inline style; colours read as "#RRGGBB", a bare number
-    // written to a margin means pixels.
     QString BodyBackgroundColor() { return bodyStyle(QStringLiteral("backgroundColor")); }
     bool SetBodyBackgroundColor(const QString& v) { return setBodyStyle(QStringLiteral("backgroundColor"), v); }
     QString BodyBackground() { return bodyStyle(QStringLiteral("background")); }
@@ -95,7 +61,6 @@ public:
     bool SetBodyMarginLeft(const QString& v) { return setBodyStyle(QStringLiteral("marginLeft"), v); }
     QString BodyMarginTop() { return bodyStyle(QStringLiteral("marginTop")); }
     bool SetBodyMarginTop(const QString& v) { return setBodyStyle(QStringLiteral("marginTop"), v); }
-
     // The document's link colours: the body's link, alink and vlink attributes.
     QString LinkColor() { return BodyAttribute(QStringLiteral("link")); }
     bool SetLinkColor(const QString& v) { return SetBodyAttribute(QStringLiteral("link"), v); }
@@ -104,7 +69,7 @@ public:
     QString VLinkColor() { return BodyAttribute(QStringLiteral("vlink")); }
     bool SetVLinkColor(const QString& v) { return SetBodyAttribute(QStringLiteral("vlink"), v); }
 
-    // Display aids; they are drawn over the page and never saved.
+    // Display aids, drawn over the page and never saved.
     bool ShowBorders() const { return m_showBorders; }
     void SetShowBorders(bool on);
     bool ShowDetails() const { return m_showDetails; }
@@ -116,71 +81,31 @@ public:
     int SnapToGridY() const { return m_snapToGridY; }
     void SetSnapToGridY(int step) { m_snapToGridY = step; }
 
-    // Commands by number: 5000 bold, 5002 copy, 5003 cut, 5004 delete,
-    // 5008 find, 5023 italic, 5032 paste, 5033 redo, 5035 select all,
-    // 5048 underline, 5049 undo. Other numbers are not handled.
     bool ExecCommand(int command);
     // 3 available, 7 available and on, 0 otherwise.
     int QueryStatus(int command);
-
-    // Runs a script in our own script world (never the page's) and waits for
-    // its value; an invalid value when there is no page or no answer.
     QVariant EvaluateScript(const QString& script);
 
 Q_SIGNALS:
-    // The user or a command changed the document (design mode only).
     void displayChanged();
     void contextMenuRequested(const QPoint& globalPos);
     void clicked();
     void findRequested();
-    // A navigation we did not start was refused (a clicked link, a script).
     void navigationBlocked(const QUrl& url);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Reply {
-        bool ok = false;
-        QVariant value;
-    };
-    struct Source {
-        bool given = false;
-        bool fromFile = false;
-        QString path;
-        QByteArray bytes; // the file as read (preview mode saves it unchanged)
-        QString text;     // the string given to SetDocumentHtml
-        QUrl base;
-    };
-
-    void ensurePage();
-    void applyMode();
-    void pushDisplayAids();
-    bool loadSource(const Source& source);
-    bool runLoad(const std::function<void()>& start);
-    bool writeLarge(const QString& html, const QUrl& base);
-    bool initDocument();
-    Reply evaluate(const QString& script, int timeoutMs);
-    Reply call(const QString& function, const QVariantList& args = {}, int timeoutMs = 0);
-    QString currentHtml(QString* charset);
+    DesignEngine* engine();
     QString bodyStyle(const QString& property);
     bool setBodyStyle(const QString& property, const QString& value);
 
     Mode m_mode;
-    Mode m_loadedMode;
-    QWebEngineProfile* m_profile = nullptr;
-    DesignRequestInterceptor* m_interceptor = nullptr;
-    DesignPage* m_page = nullptr;
-    DesignBridge* m_bridge = nullptr;
-    QWebEngineView* m_view = nullptr;
-
-    Source m_source;
-    bool m_loaded = false;
-    bool m_crlf = false;
-    bool m_bom = false;
-    QString m_doctype; // the source's document type line as written
-    QString m_charset; // the encoding the page was decoded with
-
+    std::unique_ptr<DesignEngine> m_engine;
+    bool m_engineTried = false;
+    QString m_engineProblem;
+    QLabel* m_problemLabel = nullptr;
     bool m_showBorders = false;
     bool m_showDetails = false;
     bool m_snapToGrid = false;

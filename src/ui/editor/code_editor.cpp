@@ -331,16 +331,16 @@ QString CodeEditor::Text() const
 
 void CodeEditor::SetText(const QString& text)
 {
+    SetTextUtf8(text.toUtf8());
+}
+
+void CodeEditor::SetTextUtf8(const QByteArray& bytes)
+{
     // SCI_SETTEXT stops at the first NUL; appending keeps binary input whole.
-    const QByteArray bytes = text.toUtf8();
     const bool readOnly = isReadOnly();
     setReadOnly(false);
-    // A new text starts a new history: recording its insertion would only
-    // copy the whole buffer into the undo stack.
-    Sci(SCI_SETUNDOCOLLECTION, 0);
     Sci(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    Sci(SCI_SETUNDOCOLLECTION, 1);
     Sci(SCI_EMPTYUNDOBUFFER);
     Sci(SCI_GOTOPOS, 0);
     setReadOnly(readOnly);

@@ -178,6 +178,8 @@ public:
     // Buffer
     QString Text() const;
     void SetText(const QString& text);
+    // The same for text already in UTF-8 (a file's own bytes).
+    void SetTextUtf8(const QByteArray& bytes);
     bool LoadFile(const QString& path);
     bool SaveFile(const QString& path, bool clearUndo = false);
     bool Modified() const;

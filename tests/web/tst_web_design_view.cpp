@@ -1,4 +1,4 @@
-#include "ui/commands/design_view.h"
+#include "ui/web/web_design_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,9 +16,9 @@
 #include <QtTest>
 
 using namespace velvane;
-using Mode = DesignView::Mode;
+using Mode = WebDesignView::Mode;
 
-Q_DECLARE_METATYPE(DesignView::Mode)
+Q_DECLARE_METATYPE(WebDesignView::Mode)
 
 namespace {
 
@@ -53,7 +53,7 @@ QString jsString(const QString& text)
 }
 
 // Selects the first occurrence of a text in the body.
-bool select(DesignView& view, const QString& text)
+bool select(WebDesignView& view, const QString& text)
 {
     return view
         .EvaluateScript(QStringLiteral(R"((function (word) {
@@ -74,7 +74,7 @@ bool select(DesignView& view, const QString& text)
         .toBool();
 }
 
-bool imageLoaded(DesignView& view, const QString& id)
+bool imageLoaded(WebDesignView& view, const QString& id)
 {
     return view
         .EvaluateScript(QStringLiteral("(function (i) { return !!i && i.complete && i.naturalWidth > 0; })"
@@ -83,7 +83,7 @@ bool imageLoaded(DesignView& view, const QString& id)
         .toBool();
 }
 
-bool imageFailed(DesignView& view, const QString& id)
+bool imageFailed(WebDesignView& view, const QString& id)
 {
     return view
         .EvaluateScript(QStringLiteral("(function (i) { return !!i && i.complete && i.naturalWidth === 0; })"
@@ -105,7 +105,7 @@ class TestDesignView : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // A design view loaded with the page, saved beside its pictures.
-    void loadPage(DesignView& view, const QString& html, const QString& name = QStringLiteral("site/$page.htm"))
+    void loadPage(WebDesignView& view, const QString& html, const QString& name = QStringLiteral("site/$page.htm"))
     {
         writeFile(path(name), html.toUtf8());
         QVERIFY(view.LoadDocument(path(name)));
@@ -116,7 +116,7 @@ private Q_SLOTS:
 
     void noWebEngineUntilShownOrLoaded()
     {
-        DesignView view;
+        WebDesignView view;
         view.SetShowBorders(true);
         view.SetSnapToGridX(20);
         QVERIFY(view.DocumentHtml().isEmpty());
@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         writeFile(path("save/$doc.htm"), bytes);
-        DesignView view;
+        WebDesignView view;
         QVERIFY(view.LoadDocument(path("save/$doc.htm")));
         QVERIFY(view.SaveDocument(path("save/out.htm")));
         QCOMPARE(readFile(path("save/out.htm")), bytes);
@@ -186,7 +186,7 @@ private Q_SLOTS:
         writePicture(path("pics/img/sub.png"));
         const QString html = QStringLiteral("<html><body><img id=\"a\" src=\"pic.png\"><img id=\"b\" src=\"img/sub.png\">"
                                             "</body></html>");
-        DesignView view(mode);
+        WebDesignView view(mode);
         if (fromString) {
             QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("pics"))));
         } else {
@@ -232,7 +232,7 @@ private Q_SLOTS:
                            "</body></html>")
                 .arg(QUrl::fromLocalFile(path("web/outside/pic.png")).toString())
                 .arg(server.serverPort());
-        DesignView view(mode);
+        WebDesignView view(mode);
         loadPage(view, html, QStringLiteral("web/site/$page.htm"));
         QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("local")), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(imageFailed(view, QStringLiteral("outside")), kWait);
@@ -265,7 +265,7 @@ private Q_SLOTS:
         const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><title>T</title></head><body><p>one two three</p>"
                                             "<script>document.title = 'ran'; document.body.appendChild("
                                             "document.createElement('hr'));</script></body></html>");
-        DesignView view(mode);
+        WebDesignView view(mode);
         loadPage(view, html);
         QCOMPARE(view.EvaluateScript(QStringLiteral("document.title")).toString(), title);
         QCOMPARE(view.EvaluateScript(QStringLiteral("document.designMode")).toString(), designMode);
@@ -285,8 +285,8 @@ private Q_SLOTS:
                                               "<script>if (a < b) { x = \"y\"; }</script>");
         const QString after =
             QStringLiteral("<html><head></head><body><p>one %1 three</p></body></html>").arg(pasted);
-        DesignView view;
-        QSignalSpy changed(&view, &DesignView::displayChanged);
+        WebDesignView view;
+        QSignalSpy changed(&view, &WebDesignView::displayChanged);
         loadPage(view, before);
         QCOMPARE(view.QueryStatus(5049), 0);
         QVERIFY(select(view, QStringLiteral("two")));
@@ -321,7 +321,7 @@ private Q_SLOTS:
     {
         QFETCH(int, command);
         QFETCH(QString, tag);
-        DesignView view;
+        WebDesignView view;
         loadPage(view, kPlainPage);
         QVERIFY(select(view, QStringLiteral("two")));
         QCOMPARE(view.QueryStatus(command), 3);
@@ -335,7 +335,7 @@ private Q_SLOTS:
     void editingCommands()
     {
         const QString text = QStringLiteral("document.body.textContent");
-        DesignView view;
+        WebDesignView view;
         loadPage(view, kPlainPage);
         QGuiApplication::clipboard()->clear();
         QVERIFY(select(view, QStringLiteral("two")));
@@ -370,7 +370,7 @@ private Q_SLOTS:
     void commandsOfLaterWork()
     {
         QFETCH(int, command);
-        DesignView view;
+        WebDesignView view;
         loadPage(view, kPlainPage);
         QVERIFY(select(view, QStringLiteral("two")));
         QCOMPARE(view.QueryStatus(command), 0);
@@ -380,9 +380,9 @@ private Q_SLOTS:
 
     void findIsRequested()
     {
-        DesignView view;
+        WebDesignView view;
         loadPage(view, kPlainPage);
-        QSignalSpy find(&view, &DesignView::findRequested);
+        QSignalSpy find(&view, &WebDesignView::findRequested);
         QCOMPARE(view.QueryStatus(5008), 3);
         QVERIFY(view.ExecCommand(5008));
         QCOMPARE(find.count(), 1);
@@ -393,7 +393,7 @@ private Q_SLOTS:
         const QByteArray html =
             "<!DOCTYPE html>\n<html><head><title>T</title></head><body><table><tbody><tr><td>a</td></tr></tbody>"
             "</table><div><p>para</p></div><a name=\"top\"></a><script>var x;</script><!-- c --></body></html>";
-        DesignView view;
+        WebDesignView view;
         view.SetShowBorders(true);
         loadPage(view, QString::fromUtf8(html));
         view.SetShowDetails(true);
@@ -420,8 +420,8 @@ private Q_SLOTS:
 
     void bodyRoundTrip()
     {
-        DesignView view;
-        QSignalSpy changed(&view, &DesignView::displayChanged);
+        WebDesignView view;
+        QSignalSpy changed(&view, &WebDesignView::displayChanged);
         loadPage(view, QStringLiteral("<html><head></head><body bgcolor=\"#FFFFFF\" v:shapes=\"s1\"><p>a</p></body></html>"));
         QCOMPARE(view.BodyAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FFFFFF"));
         QVERIFY(view.BodyAttribute(QStringLiteral("text")).isNull());
@@ -458,8 +458,8 @@ private Q_SLOTS:
 
     void previewCannotBeEdited()
     {
-        DesignView view(Mode::Preview);
-        QSignalSpy changed(&view, &DesignView::displayChanged);
+        WebDesignView view(Mode::Preview);
+        QSignalSpy changed(&view, &WebDesignView::displayChanged);
         loadPage(view, kPlainPage);
         QVERIFY(select(view, QStringLiteral("two")));
         QVERIFY(!view.PasteHtml(QStringLiteral("<b>x</b>")));
@@ -491,8 +491,8 @@ private Q_SLOTS:
         writeFile(path("nav/other.htm"), "<html><body>other</body></html>");
         const QString html = QStringLiteral("<html><head></head><body><a id=\"l\" href=\"other.htm\">go</a>"
                                             "<form action=\"other.htm\"></form></body></html>");
-        DesignView view(mode);
-        QSignalSpy blocked(&view, &DesignView::navigationBlocked);
+        WebDesignView view(mode);
+        QSignalSpy blocked(&view, &WebDesignView::navigationBlocked);
         if (fromString)
             QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("nav/"))));
         else
@@ -507,7 +507,7 @@ private Q_SLOTS:
 
     void refreshLoadsTheDocumentAgain()
     {
-        DesignView view;
+        WebDesignView view;
         QVERIFY(!view.Refresh());
         QVERIFY(view.SetDocumentHtml(kPlainPage));
         QVERIFY(view.SetBodyAttribute(QStringLiteral("id"), QStringLiteral("x")));
@@ -518,11 +518,11 @@ private Q_SLOTS:
 
     void typingIsOneUndoStep()
     {
-        DesignView view;
+        WebDesignView view;
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy changed(&view, &DesignView::displayChanged);
+        QSignalSpy changed(&view, &WebDesignView::displayChanged);
         loadPage(view, QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
         QVERIFY(view.EvaluateScript(QStringLiteral(
             "(function () { const t = document.querySelector('p').firstChild; const r = document.createRange();"
@@ -548,12 +548,12 @@ private Q_SLOTS:
 
     void mouseEvents()
     {
-        DesignView view;
+        WebDesignView view;
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy menu(&view, &DesignView::contextMenuRequested);
-        QSignalSpy clicked(&view, &DesignView::clicked);
+        QSignalSpy menu(&view, &WebDesignView::contextMenuRequested);
+        QSignalSpy clicked(&view, &WebDesignView::clicked);
         loadPage(view, QStringLiteral("<html><head></head><body><p>some text to click on</p></body></html>"));
         QWidget* input = view.webView()->focusProxy();
         QVERIFY(input);
@@ -599,7 +599,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, contains);
         writeFile(path("bad/") + name, bytes);
-        DesignView view;
+        WebDesignView view;
         QVERIFY(view.LoadDocument(path("bad/") + name));
         const QString html = view.DocumentHtml();
         QVERIFY(!html.isEmpty());
@@ -610,7 +610,7 @@ private Q_SLOTS:
 
     void refusals()
     {
-        DesignView view;
+        WebDesignView view;
         QVERIFY(!view.LoadDocument(path("missing/nothing.htm")));
         QVERIFY(!view.LoadDocument(path("missing")));
         QVERIFY(!view.LoadDocument(QString()));
@@ -629,7 +629,7 @@ private Q_SLOTS:
             html += QStringLiteral("<p>řádek – a line</p>");
         html += QStringLiteral("<img id=\"pic\" src=\"pic.png\"></body></html>");
         writePicture(path("big/pic.png"));
-        DesignView view;
+        WebDesignView view;
         QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("big/"))));
         QCOMPARE(view.DocumentHtml(), html);
         QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("pic")), kWait);
@@ -647,9 +647,9 @@ private Q_SLOTS:
     {
         QFETCH(int, call);
         writeFile(path("gone/$page.htm"), kPlainPage.toUtf8());
-        auto* view = new DesignView;
+        auto* view = new WebDesignView;
         QVERIFY(view->LoadDocument(path("gone/$page.htm")));
-        QPointer<DesignView> guard(view);
+        QPointer<WebDesignView> guard(view);
         QTimer::singleShot(0, view, [view] { delete view; });
         switch (call) {
         case 0: QVERIFY(view->DocumentHtml().isEmpty()); break;
@@ -663,4 +663,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestDesignView)
-#include "tst_design_view.moc"
+#include "tst_web_design_view.moc"
