@@ -6,6 +6,8 @@
 #include <QList>
 #include <QLocale>
 #include <QPair>
+#include <QSize>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,7 @@
 namespace velvane {
 
 class SettingsStore;
+class DesignDocumentAccess;
 
 // What a command, toolbar button or dialog asks the program to do. Text
 // builders return one of these; the windows carry it out.
@@ -93,6 +96,12 @@ struct BuildContext {
     // The Open dialog for a filter: the path as pBrowseFile returns it, or
     // nothing when cancelled.
     std::function<std::optional<QString>(const QString& filter)> browseFile;
+    // The design view's document, for dialogs that read it; null elsewhere.
+    DesignDocumentAccess* designDocument = nullptr;
+    // The size in pixels of a picture file, nothing when it cannot be read.
+    std::function<std::optional<QSize>(const QString& path)> pictureSize;
+    // The names of the screen's fonts.
+    std::function<QStringList()> fontNames;
 };
 
 // One line of JSON describing the request (velvane-gen's output).

@@ -53,6 +53,9 @@ public:
     QString BodyAttribute(const QString& name);
     bool SetBodyAttribute(const QString& name, const QString& value);
     bool RemoveBodyAttribute(const QString& name);
+    // The body's inline style property (backgroundColor, marginLeft, ...).
+    QString bodyStyle(const QString& property);
+    bool setBodyStyle(const QString& property, const QString& value);
     QString BodyBackgroundColor() { return bodyStyle(QStringLiteral("backgroundColor")); }
     bool SetBodyBackgroundColor(const QString& v) { return setBodyStyle(QStringLiteral("backgroundColor"), v); }
     QString BodyBackground() { return bodyStyle(QStringLiteral("background")); }
@@ -98,8 +101,6 @@ protected:
 
 private:
     DesignEngine* engine();
-    QString bodyStyle(const QString& property);
-    bool setBodyStyle(const QString& property, const QString& value);
 
     Mode m_mode;
     std::unique_ptr<DesignEngine> m_engine;

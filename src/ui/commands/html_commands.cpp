@@ -4,6 +4,7 @@
 #include "ui/app/document_window.h"
 #include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
+#include "ui/dialogs/tag_dialog.h"
 #include "ui/editor/insertion_primitives.h"
 
 #include <QAction>
@@ -117,6 +118,8 @@ void HtmlCommands::apply(const Request& request, QWidget* anchor)
     } else if (const auto* dialog = std::get_if<request::Dialog>(&request)) {
         if (const DialogOpener opener = m_dialogs.value(dialog->name))
             opener(*dialog);
+        else
+            TagDialog::open(m_main, *dialog);
     } else if (const auto* r = std::get_if<request::Refusal>(&request)) {
         Prompts::Message m;
         m.text = r->message;

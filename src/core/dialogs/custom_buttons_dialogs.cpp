@@ -1,0 +1,11 @@
+#include "core/dialogs/dialog_groups.h"
+#include "core/dialogs/dialog_model.h"
+
+namespace velvane {
+
+void registerCustomButtonsDialog(DialogRegistry& r)
+{
+    Q_UNUSED(r);
+}
+
+} // namespace velvane

@@ -1,0 +1,11 @@
+#include "core/dialogs/dialog_groups.h"
+#include "core/dialogs/dialog_model.h"
+
+namespace velvane {
+
+void registerHeadDialogs(DialogRegistry& r)
+{
+    Q_UNUSED(r);
+}
+
+} // namespace velvane

@@ -1,0 +1,10 @@
+#include "ui/dialogs/dialog_windows.h"
+
+namespace velvane {
+
+void registerHeadDialogWindows(const RegisterWindow& add)
+{
+    Q_UNUSED(add);
+}
+
+} // namespace velvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/dialogs/dialog_model.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QBoxLayout;
+class QFormLayout;
+class QPushButton;
+
+namespace velvane {
+
+class MainWindow;
+
+// The window of a tag dialog. It creates one widget per field of its model,
+// named after the control, keeps widgets and model in step, and on OK hands
+// the model's request to the document. Dialogs with pictures or special
+// layouts override buildLayout() and use fieldWidget() for their controls.
+class TagDialog : public QDialog {
+    Q_OBJECT
+public:
+    TagDialog(MainWindow& main, std::unique_ptr<DialogModel> model, QWidget* parent = nullptr);
+    ~TagDialog() override;
+
+    DialogModel& model() { return *m_model; }
+    // Builds the widgets (once) and shows the model's values.
+    void prepare();
+    // OK: the model's outcome is carried out unless it is refused.
+    void pressOk();
+
+    // Opens the dialog for a call from a toolbar or menu: presets, load,
+    // then modal. False when no dialog of that name exists.
+    static bool open(MainWindow& main, const request::Dialog& call);
+
+    // Windows with their own layout, by dialog name; the rest use TagDialog.
+    using WindowFactory = std::function<TagDialog*(MainWindow&, std::unique_ptr<DialogModel>)>;
+    static void registerWindow(const QString& name, WindowFactory factory);
+    // The window for a model, its layout built and the model's values shown.
+    static std::unique_ptr<TagDialog> create(MainWindow& main, std::unique_ptr<DialogModel> model);
+
+protected:
+    // Default: a form of every field in model order, OK and Cancel below.
+    virtual void buildLayout();
+    // The widget of a control, created on first use with its objectName.
+    QWidget* fieldWidget(const QString& control);
+    // A label for the control's caption, bound to its widget.
+    QWidget* labelFor(const QString& control);
+    QBoxLayout* okCancelRow();
+    // Called after the model changed so that windows with pictures repaint.
+    virtual void modelChanged() {}
+
+private:
+    void readWidget(const QString& control);
+    void showModel();
+    void apply(const DialogOutcome& outcome);
+
+    MainWindow& m_main;
+    std::unique_ptr<DialogModel> m_model;
+    QHash<QString, QPointer<QWidget>> m_widgets;
+    bool m_built = false;
+    bool m_syncing = false;
+};
+
+} // namespace velvane
