@@ -887,7 +887,7 @@ bool WebDesignView::writeLarge(const QString& html, const QUrl& base)
         }))
         return false;
     m_loaded = true;
-    if (!call(QStringLiteral("beginWrite")).value.toBool())
+    if (!call(QStringLiteral("beginWrite"), {}, kLongTimeoutMs).value.toBool())
         return false;
     for (qsizetype at = 0; at < html.size();) {
         qsizetype len = qMin(kWriteChunk, html.size() - at);
