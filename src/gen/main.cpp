@@ -3,6 +3,7 @@
 //
 //   velvane-gen toolbar <0-11> <key> [options]
 //   velvane-gen menu <objectName> [options]
+//   velvane-gen dialog <objectName> [STEP...] [options]
 //
 // Exit status: 0 done, 2 usage error (message on stderr), 3 the program
 // refuses (its message as JSON on stdout), 1 the environment failed.
@@ -10,6 +11,8 @@
 #include "core/app/settings_store.h"
 #include "core/commands/html_catalogue.h"
 #include "core/commands/request.h"
+#include "core/dialogs/dialog_json.h"
+#include "core/dialogs/dialog_model.h"
 #include "core/editor/insertion.h"
 
 #include <QColor>
@@ -17,6 +20,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -57,18 +61,36 @@ struct Options {
     QList<Setting> settings;
     QDateTime now = QDateTime::currentDateTime();
     QLocale locale = QLocale(QLocale::Czech, QLocale::CzechRepublic);
+    std::optional<QSize> picture;
+    QStringList fonts;
+    QList<QPair<QString, QString>> presets;
+    bool cancel = false;
 };
 
-// A subcommand takes a fixed number of words and turns them, with the context
-// the options built, into one request. New subcommands go into the table.
+// What a subcommand prints on stdout and the exit status.
+struct Answer {
+    QString json;
+    int exitCode = ExitOk;
+};
+
+Answer answerFor(const Request& r)
+{
+    return {toJson(r), std::holds_alternative<request::Refusal>(r) ? ExitRefusal : ExitOk};
+}
+
+// A subcommand takes its words (at least minWords, at most maxWords, -1 for
+// any number) and turns them, with the context the options built, into one
+// answer. New subcommands go into the table.
 struct Subcommand {
     const char* name;
     const char* arguments;
-    int argumentCount;
-    Request (*run)(const QStringList& args, BuildContext& ctx);
+    int minWords;
+    int maxWords;
+    bool takesDialogOptions; // --preset, --cancel
+    Answer (*run)(const QStringList& args, const Options& o, BuildContext& ctx);
 };
 
-Request runToolbar(const QStringList& args, BuildContext& ctx)
+Answer runToolbar(const QStringList& args, const Options&, BuildContext& ctx)
 {
     bool ok = false;
     const int toolbar = args[0].toInt(&ok);
@@ -76,19 +98,146 @@ Request runToolbar(const QStringList& args, BuildContext& ctx)
         throw UsageError{u"toolbar index must be 0 to 11, not \"%1\""_s.arg(args[0])};
     if (!findToolbarButton(toolbar, args[1]))
         throw UsageError{u"ToolbarHTML(%1) has no button \"%2\""_s.arg(toolbar).arg(args[1])};
-    return runToolbarButton(toolbar, args[1], ctx);
+    return answerFor(runToolbarButton(toolbar, args[1], ctx));
 }
 
-Request runMenu(const QStringList& args, BuildContext& ctx)
+Answer runMenu(const QStringList& args, const Options&, BuildContext& ctx)
 {
     if (!findMenuItem(args[0]))
         throw UsageError{u"no menu item \"%1\" in the Paste and Format menus"_s.arg(args[0])};
-    return runMenuItem(args[0], ctx);
+    return answerFor(runMenuItem(args[0], ctx));
 }
 
+// "NAME=N" with a whole number N (-1 allowed where a row may be unselected).
+std::pair<QString, int> nameAndNumber(const QString& step, const QString& text)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    bool ok = false;
+    const int number = eq > 0 ? text.mid(eq + 1).toInt(&ok) : 0;
+    if (!ok)
+        throw UsageError{u"step \"%1\": NAME=NUMBER expected after the colon"_s.arg(step)};
+    return {text.left(eq), number};
+}
+
+void checkControl(const DialogModel& model, const QString& step, const QString& control)
+{
+    if (!model.hasField(control))
+        throw UsageError{u"step \"%1\": %2 has no control \"%3\""_s.arg(step, model.name(), control)};
+    if (!model.isEnabled(control))
+        throw UsageError{u"step \"%1\": %2 is disabled"_s.arg(step, control)};
+}
+
+// CONTROL=VALUE as the user would set it. Values are checked against the
+// kind of control, so that a script cannot put into a field what its widget
+// could never hold.
+void setControl(DialogModel& model, const QString& step)
+{
+    const qsizetype eq = step.indexOf(u'=');
+    if (eq <= 0)
+        throw UsageError{u"step \"%1\" is none of CONTROL=VALUE, press:NAME, press:TABS=N, select:LIST=ROW"_s.arg(step)};
+    const QString control = step.left(eq);
+    QString value = step.mid(eq + 1);
+    checkControl(model, step, control);
+    const DialogModel::Field& f = *model.fieldInfo(control);
+    using Kind = DialogModel::Kind;
+    switch (f.kind) {
+    case Kind::Check:
+    case Kind::Option:
+        if (value != u"0"_s && value != u"1"_s)
+            throw UsageError{u"step \"%1\": %2 takes 1 or 0"_s.arg(step, control)};
+        break;
+    case Kind::FixedList:
+    case Kind::ListBox: {
+        if (value.isEmpty())
+            break;
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        // A list the dialog fills elsewhere may show no items in the record.
+        if (!ok || index < 0 || (!f.items.isEmpty() && index >= f.items.size()))
+            throw UsageError{u"step \"%1\": %2 takes the index of an item from 0 to %3"_s.arg(
+                step, control, QString::number(f.items.size() - 1))};
+        value = QString::number(index);
+        break;
+    }
+    case Kind::Tabs: {
+        bool ok = false;
+        const int tab = value.toInt(&ok);
+        if (!ok || !model.chooseTab(control, tab))
+            throw UsageError{u"step \"%1\": %2 has no tab %3"_s.arg(step, control, value)};
+        return;
+    }
+    case Kind::Button:
+        throw UsageError{u"step \"%1\": %2 is a button (press:%2)"_s.arg(step, control)};
+    case Kind::Label:
+        throw UsageError{u"step \"%1\": %2 is a label"_s.arg(step, control)};
+    default:
+        break;
+    }
+    model.setField(control, value);
+}
+
+void runStep(DialogModel& model, const QString& step)
+{
+    if (step.startsWith(u"press:"_s)) {
+        const QString target = step.mid(6);
+        if (target.contains(u'=')) {
+            const auto [tabs, tab] = nameAndNumber(step, target);
+            checkControl(model, step, tabs);
+            if (!model.chooseTab(tabs, tab))
+                throw UsageError{u"step \"%1\": %2 has no tab %3"_s.arg(step, tabs).arg(tab)};
+            return;
+        }
+        // Cells and other pressable parts need not be fields of the record.
+        if (model.hasField(target))
+            checkControl(model, step, target);
+        if (!model.press(target)) {
+            if (model.hasField(target))
+                throw UsageError{u"step \"%1\": %2 cannot be pressed"_s.arg(step, target)};
+            throw UsageError{u"step \"%1\": %2 has no control \"%3\""_s.arg(step, model.name(), target)};
+        }
+        return;
+    }
+    if (step.startsWith(u"select:"_s)) {
+        const auto [list, row] = nameAndNumber(step, step.mid(7));
+        checkControl(model, step, list);
+        if (!model.selectRow(list, row))
+            throw UsageError{u"step \"%1\": %2 has no row %3"_s.arg(step, list).arg(row)};
+        return;
+    }
+    setControl(model, step);
+}
+
+// Opens the dialog with the caller's presets, runs the steps in order and
+// presses OK (or Cancel).
+Answer runDialog(const QStringList& args, const Options& o, BuildContext& ctx)
+{
+    const DialogRegistry& registry = DialogRegistry::instance();
+    std::unique_ptr<DialogModel> model = registry.create(args[0], ctx);
+    if (!model)
+        throw UsageError{u"no dialog \"%1\" (there are: %2)"_s.arg(args[0], registry.names().join(u", "_s))};
+    for (const auto& [name, value] : o.presets)
+        model->setPreset(name, value);
+    model->load();
+    for (const QString& step : args.mid(1))
+        runStep(*model, step);
+    if (o.cancel)
+        return answerFor(request::Nothing{});
+    const DialogOutcome outcome = model->ok();
+    return {toJson(outcome), std::holds_alternative<request::Refusal>(outcome.request) ? ExitRefusal : ExitOk};
+}
+
+// A design view showing an empty page, for dialogs that read its body.
+class BlankDesignDocument : public DesignDocumentAccess {
+public:
+    QString bodyAttribute(const QString&) override { return {}; }
+    QString bodyStyle(const QString&) override { return u""_s; }
+    QString documentProperty(const QString&) override { return u""_s; }
+};
+
 const Subcommand Subcommands[] = {
-    {"toolbar", "<0-11> <key>", 2, runToolbar},
-    {"menu", "<objectName>", 1, runMenu},
+    {"toolbar", "<0-11> <key>", 2, 2, false, runToolbar},
+    {"menu", "<objectName>", 1, 1, false, runMenu},
+    {"dialog", "<objectName> [STEP...]", 1, -1, true, runDialog},
 };
 
 QString usage()
@@ -103,7 +252,17 @@ QString usage()
          "  --file PATH                       what the Open dialog returns (absent: cancelled)\n"
          "  --setting Section/Key=Value       a stored setting (repeatable)\n"
          "  --now YYYY-MM-DDTHH:MM:SS         the clock (default: now)\n"
-         "  --locale NAME                     date and number formats (default cs_CZ)\n"_s;
+         "  --locale NAME                     date and number formats (default cs_CZ)\n"
+         "  --picture WxH                     the size of any picture a dialog reads (absent: unreadable)\n"
+         "  --font NAME                       a screen font (repeatable; absent: none)\n"
+         "Dialog options and steps:\n"
+         "  --preset NAME=VALUE               a caller's preset before the dialog loads (repeatable)\n"
+         "  --cancel                          press Cancel instead of OK\n"
+         "  CONTROL=VALUE                     set a field: text as typed, a check box or option 1 or 0,\n"
+         "                                    a fixed list the item's index from 0; tColor(1)=#FFFFFF\n"
+         "  press:NAME                        press a button, option, cell or browse icon\n"
+         "  press:TABS=N                      choose tab N (from 1) of a tab strip\n"
+         "  select:LIST=ROW                   select a row (from 0) of a list\n"_s;
     return u;
 }
 
@@ -146,6 +305,24 @@ QLocale parseLocale(const QString& name)
     return locale;
 }
 
+QSize parsePicture(const QString& text)
+{
+    static const QRegularExpression form(u"^(\\d{1,5})x(\\d{1,5})$"_s);
+    const QRegularExpressionMatch m = form.match(text);
+    const QSize size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+    if (size.isEmpty())
+        throw UsageError{u"--picture wants WIDTHxHEIGHT in pixels such as 640x480, not \"%1\""_s.arg(text)};
+    return size;
+}
+
+QPair<QString, QString> parsePreset(const QString& text)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0)
+        throw UsageError{u"--preset wants NAME=VALUE, not \"%1\""_s.arg(text)};
+    return {text.left(eq), text.mid(eq + 1)};
+}
+
 QString parseColor(const QString& text)
 {
     const QColor c(text);
@@ -174,8 +351,15 @@ Options parseOptions(const QStringList& args)
             name = arg.left(eq);
             value = arg.mid(eq + 1);
         }
-        static const QStringList known{u"--view"_s, u"--selection"_s, u"--color"_s, u"--file"_s,
-                                       u"--setting"_s, u"--now"_s, u"--locale"_s};
+        if (name == u"--cancel"_s) {
+            if (value)
+                throw UsageError{u"--cancel takes no value"_s};
+            o.cancel = true;
+            continue;
+        }
+        static const QStringList known{u"--view"_s,    u"--selection"_s, u"--color"_s,   u"--file"_s,
+                                       u"--setting"_s, u"--now"_s,       u"--locale"_s,  u"--picture"_s,
+                                       u"--font"_s,    u"--preset"_s};
         if (!known.contains(name))
             throw UsageError{u"unknown option \"%1\""_s.arg(name)};
         if (!value) {
@@ -195,6 +379,12 @@ Options parseOptions(const QStringList& args)
             o.settings << parseSetting(*value);
         else if (name == u"--now"_s)
             o.now = parseNow(*value);
+        else if (name == u"--picture"_s)
+            o.picture = parsePicture(*value);
+        else if (name == u"--font"_s)
+            o.fonts << *value;
+        else if (name == u"--preset"_s)
+            o.presets << parsePreset(*value);
         else
             o.locale = parseLocale(*value);
     }
@@ -224,9 +414,11 @@ int run(const QStringList& args)
     if (!command)
         throw UsageError{u"unknown subcommand \"%1\""_s.arg(o.positional[0])};
     const QStringList words = o.positional.mid(1);
-    if (words.size() != command->argumentCount)
+    if (words.size() < command->minWords || (command->maxWords >= 0 && words.size() > command->maxWords))
         throw UsageError{u"usage: velvane-gen %1 %2"_s.arg(QString::fromLatin1(command->name),
                                                           QString::fromLatin1(command->arguments))};
+    if (!command->takesDialogOptions && (o.cancel || !o.presets.isEmpty()))
+        throw UsageError{u"--preset and --cancel belong to velvane-gen dialog"_s};
 
     // Settings live in a throw-away store, so the user's own are never read.
     QTemporaryDir dir;
@@ -255,10 +447,15 @@ int run(const QStringList& args)
         const QString style = store ? store->Read(u"Data"_s, u"PastePathStyle"_s) : QString();
         return pathForStyle(style, *o.file);
     };
+    ctx.pictureSize = [&o](const QString&) { return o.picture; };
+    ctx.fontNames = [&o]() { return o.fonts; };
+    BlankDesignDocument blank;
+    if (o.view == 2)
+        ctx.designDocument = &blank;
 
-    const Request r = command->run(words, ctx);
-    print(stdout, toJson(r) + u'\n');
-    return std::holds_alternative<request::Refusal>(r) ? ExitRefusal : ExitOk;
+    const Answer answer = command->run(words, o, ctx);
+    print(stdout, answer.json + u'\n');
+    return answer.exitCode;
 }
 
 } // namespace

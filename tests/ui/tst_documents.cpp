@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -341,6 +342,40 @@ private Q_SLOTS:
         open.findChild<QLineEdit*>("Text1")->setText(pic);
         open.findChild<QPushButton*>("cmdOpen")->click();
         QCOMPARE(open.result(), int(QDialog::Accepted));
+    }
+
+    void viewsDecideWhatCommandsDo()
+    {
+        Fixture f;
+        DocumentWindow* doc = f.main.pNewDocument("<html><body>x</body></html>", "html");
+        QAction* comment = f.main.findChild<QAction*>("mnuPasteComment");
+        QVERIFY(comment->isEnabled());
+        doc->switchView("design");
+        QVERIFY(!comment->isEnabled());
+        doc->switchView("preview");
+        QVERIFY(!f.main.findChild<QAction*>("mnuFileSave")->isEnabled());
+        QVERIFY(!f.main.findChild<QMenu*>("mnuEdit")->isEnabled());
+        doc->switchView("html");
+        QVERIFY(comment->isEnabled());
+        QVERIFY(f.main.findChild<QAction*>("mnuFileSave")->isEnabled());
+    }
+
+    void windowsTileAndCascade()
+    {
+        Fixture f;
+        f.main.resize(900, 700);
+        for (int i = 0; i < 3; ++i)
+            f.main.pNewDocument("", "html");
+        QMenu* windowMenu = f.main.findChild<QMenu*>("mnuWindow");
+        Q_EMIT windowMenu->aboutToShow();
+        windowMenu->findChild<QAction*>("munWindowH")->trigger();
+        const auto windows = f.main.mdiArea()->subWindowList();
+        QCOMPARE(windows[0]->width(), windows[1]->width());
+        QVERIFY(windows[1]->y() > windows[0]->y());
+        Q_EMIT windowMenu->aboutToShow();
+        windowMenu->findChild<QAction*>("mnuWindowV")->trigger();
+        QVERIFY(windows[1]->x() > windows[0]->x());
+        QCOMPARE(windows[0]->y(), windows[1]->y());
     }
 
     void printToPdf()

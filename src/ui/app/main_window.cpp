@@ -332,10 +332,10 @@ void MainWindow::buildMenus()
         connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
         QAction* h = m_windowMenu->addAction(QStringLiteral("Nad sebe vodorovně"));
         h->setObjectName(QStringLiteral("munWindowH"));
-        connect(h, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+        connect(h, &QAction::triggered, this, [this] { tileWindows(Qt::Vertical); });
         QAction* v = m_windowMenu->addAction(QStringLiteral("Vedle sebe svisle"));
         v->setObjectName(QStringLiteral("mnuWindowV"));
-        connect(v, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+        connect(v, &QAction::triggered, this, [this] { tileWindows(Qt::Horizontal); });
         const auto windows = m_mdiArea->subWindowList();
         if (!windows.isEmpty())
             m_windowMenu->addSeparator();
@@ -431,6 +431,28 @@ void MainWindow::updateViewChecks()
     m_viewLeftPanelAction->setChecked(m_picBackLeft->isVisibleTo(this));
 }
 
+void MainWindow::tileWindows(Qt::Orientation stacking)
+{
+    // One above the other (Vertical) or side by side (Horizontal), each
+    // window getting an equal share of the area.
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        w->showNormal();
+        if (stacking == Qt::Vertical) {
+            const int h = area.height() / n;
+            w->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+        } else {
+            const int wd = area.width() / n;
+            w->setGeometry(i * wd, 0, i == n - 1 ? area.width() - i * wd : wd, area.height());
+        }
+    }
+}
+
 void MainWindow::updateCommandStates()
 {
     DocumentWindow* doc = activeDocument();
@@ -440,6 +462,22 @@ void MainWindow::updateCommandStates()
                              "mnuFilePreview", "mnuFilePrint"})
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setEnabled(doc != nullptr && (view != DocumentWindow::PreviewMode || qstrcmp(name, "mnuFileClose") == 0));
+    // Items that only work on the code editor are off in the design view.
+    for (const char* name : {"mnuEditDeleteLines", "mnuEditIndent", "mnuEditOutdent", "mnuFindSearchNext",
+                             "mnuFindSearchPrevious", "mnuFindReplace", "mnuFindGoto", "mnuViewEditorSettings",
+                             "mnuViewLeftMargin", "mnuViewNumbering", "mnuViewSyntax", "mnuFlags", "mnuMacro",
+                             "mnuPasteComment", "mnuFormatPrechod", "mnuToolsCSS", "mnuToolsDHTML"}) {
+        const QString objectName = QString::fromLatin1(name);
+        const bool enabled = view != DocumentWindow::DesignMode;
+        if (QAction* a = findChild<QAction*>(objectName))
+            a->setEnabled(enabled);
+        else if (QMenu* m = findChild<QMenu*>(objectName))
+            m->menuAction()->setEnabled(enabled);
+    }
+    const bool editable = view == DocumentWindow::CodeView || view == DocumentWindow::DesignMode;
+    for (const char* name : {"mnuPaste", "mnuFormat"})
+        if (QMenu* m = findChild<QMenu*>(QString::fromLatin1(name)))
+            m->menuAction()->setEnabled(editable);
 }
 
 void MainWindow::changeEvent(QEvent* event)

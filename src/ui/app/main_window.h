@@ -92,6 +92,7 @@ private:
     void openPicture(const QString& path);
     void reportSaveFailure(const QString& path, const QString& problem);
     void updateCommandStates();
+    void tileWindows(Qt::Orientation stacking);
     bool queryClose();
     void storeLayout();
     void closeWindowRequest(QMdiSubWindow* window);

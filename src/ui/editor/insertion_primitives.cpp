@@ -7,6 +7,8 @@
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
 
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -135,6 +137,13 @@ BuildContext buildContext(MainWindow& main)
             return std::nullopt;
         return path;
     };
+    ctx.pictureSize = [](const QString& path) -> std::optional<QSize> {
+        const QSize size = QImageReader(path).size();
+        if (!size.isValid())
+            return std::nullopt;
+        return size;
+    };
+    ctx.fontNames = [] { return QFontDatabase::families(); };
     return ctx;
 }
 
