@@ -134,7 +134,8 @@ void setControl(DialogModel& model, const QString& step)
 {
     const qsizetype eq = step.indexOf(u'=');
     if (eq <= 0)
-        throw UsageError{u"step \"%1\" is none of CONTROL=VALUE, press:NAME, press:TABS=N, select:LIST=ROW"_s.arg(step)};
+        throw UsageError{
+            u"step \"%1\" is none of CONTROL=VALUE, press:NAME, press:TABS=N, select:LIST=ROW"_s.arg(step)};
     const QString control = step.left(eq);
     QString value = step.mid(eq + 1);
     checkControl(model, step, control);
@@ -183,6 +184,8 @@ void runStep(DialogModel& model, const QString& step)
         if (target.contains(u'=')) {
             const auto [tabs, tab] = nameAndNumber(step, target);
             checkControl(model, step, tabs);
+            if (model.fieldInfo(tabs)->kind != DialogModel::Kind::Tabs)
+                throw UsageError{u"step \"%1\": %2 is not a tab strip"_s.arg(step, tabs)};
             if (!model.chooseTab(tabs, tab))
                 throw UsageError{u"step \"%1\": %2 has no tab %3"_s.arg(step, tabs).arg(tab)};
             return;

@@ -244,7 +244,7 @@ private Q_SLOTS:
         const QString copy = f.path("web/$a.htm");
         QCOMPARE(doc->sJmenoTempu(), copy);
         QVERIFY(QFileInfo::exists(copy));
-        f.main.findChild<QAction*>("mnuFileClose")->trigger();
+        Q_EMIT f.main.mdiTabs()->tabCloseRequested(0); // File > Close is off in the preview
         QTRY_VERIFY(!QFileInfo::exists(copy));
         QCOMPARE(readFile(path), QByteArray("<html><body>a</body></html>"));
         QCOMPARE(f.main.lstPosledniSoubory(), QStringList{path});

@@ -21,8 +21,7 @@ std::optional<long long> countOf(const QString& text, const QLocale& locale)
     return roundHalfEven(std::clamp(*number, -1e9, 1e9));
 }
 
-// The rows of a table: each row a line break, "<tr>", a line break, its cells
-// and "</tr>".
+// Each row: a line break, "<tr>", a line break, its cells and "</tr>".
 QString tableRows(long long rows, long long columns, const QString& cellIndent)
 {
     QString cells;
@@ -34,16 +33,192 @@ QString tableRows(long long rows, long long columns, const QString& cellIndent)
     return text;
 }
 
-Field& declareSpin(DialogModel::Field& f, int min, int max)
+void setRange(DialogModel::Field& f, int min, int max)
 {
     f.min = min;
     f.max = max;
-    return f;
 }
 
-const QStringList alignments{QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
-                             QStringLiteral("bottom"),    QStringLiteral("center"),    QStringLiteral("left"),
-                             QStringLiteral("middle"),    QStringLiteral("right"),     QStringLiteral("textbottom"),
-                             QStringLiteral("textmiddle"), QStringLiteral("texttop"),  QStringLiteral("top")};
+// "Tabulka".
+class TableDialog : public DialogModel {
+public:
+    explicit TableDialog(BuildContext& ctx) : DialogModel(ctx)
+    {
+        setRange(declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Počet řádků:"), QStringLiteral("3")), 0, 150);
+        setRange(declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Počet sloupců:"), QStringLiteral("3")), 0, 150);
+        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
+            QStringList{QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
+                        QStringLiteral("bottom"),    QStringLiteral("center"),    QStringLiteral("left"),
+                        QStringLiteral("middle"),    QStringLiteral("right"),     QStringLiteral("textbottom"),
+                        QStringLiteral("textmiddle"), QStringLiteral("texttop"),  QStringLiteral("top")};
+        declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Šířka:"));
+        declareUnitOptions();
+        declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Výška:"));
+        setRange(declare(QStringLiteral("Text5"), Kind::Spin, QStringLiteral("Šířka rámečku:")), 0, 100);
+        declare(QStringLiteral("Text6"), Kind::Colour, QStringLiteral("Barva rámečku:"));
+        setRange(declare(QStringLiteral("Text7"), Kind::Spin, QStringLiteral("Vnitřní:")), 0, 1000);
+        setRange(declare(QStringLiteral("Text8"), Kind::Spin, QStringLiteral("Vnější:")), 0, 1000);
+        declare(QStringLiteral("Text9"), Kind::Text, QStringLiteral("Obrázek:")).filter = filters::images();
+        declare(QStringLiteral("Text10"), Kind::Colour, QStringLiteral("Barva:"));
+    }
+    QString name() const override { return QStringLiteral("frmTable"); }
+    QString caption() const override { return QStringLiteral("Tabulka"); }
+
+    DialogOutcome ok() override
+    {
+        const auto columns = countOf(field(QStringLiteral("Text2")), m_ctx.locale);
+        if (!columns)
+            return refuse(QStringLiteral("Chybný počet sloupců !"));
+        const auto rows = countOf(field(QStringLiteral("Text1")), m_ctx.locale);
+        if (!rows)
+            return refuse(QStringLiteral("Chybný počet řádků !"));
+        if (*columns > 150)
+            return refuse(QStringLiteral("Maximální počet sloupců je 150 !"));
+        if (*rows > 150)
+            return refuse(QStringLiteral("Maximální počet řádků je 150 !"));
+
+        QString text = QStringLiteral("<table");
+        appendAttribute(text, QStringLiteral("align"), field(QStringLiteral("Combo1")));
+        appendAttribute(text, QStringLiteral("height"), field(QStringLiteral("Text4")));
+        appendAttribute(text, QStringLiteral("width"), widthWithUnit(QStringLiteral("Text3")));
+        appendAttribute(text, QStringLiteral("cellpadding"), field(QStringLiteral("Text7")));
+        appendAttribute(text, QStringLiteral("cellspacing"), field(QStringLiteral("Text8")));
+        appendAttribute(text, QStringLiteral("border"), field(QStringLiteral("Text5")));
+        appendAttribute(text, QStringLiteral("background"), field(QStringLiteral("Text9")));
+        appendAttribute(text, QStringLiteral("bgcolor"), field(QStringLiteral("Text10")));
+        appendAttribute(text, QStringLiteral("bordercolor"), field(QStringLiteral("Text6")));
+        text += QLatin1Char('>') + tableRows(*rows, *columns, QStringLiteral("   ")) + crlf + QStringLiteral("</table>");
+
+        DialogOutcome out;
+        out.request = request::Snippet{text, QString(), QString(), true, false};
+        return out;
+    }
+
+protected:
+    void changed(const QString& control) override
+    {
+        if (control == QLatin1String("Text3"))
+            updateUnitOptions(QStringLiteral("Text3"));
+    }
+};
+
+// "Rychlá tabulka": a bordered table with the selection after its last row.
+class FastTableDialog : public DialogModel {
+public:
+    explicit FastTableDialog(BuildContext& ctx) : DialogModel(ctx)
+    {
+        setRange(declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Počet sloupců:"), QStringLiteral("3")), 0, 150);
+        setRange(declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Počet řádků:"), QStringLiteral("3")), 0, 150);
+    }
+    QString name() const override { return QStringLiteral("frmFastTable"); }
+    QString caption() const override { return QStringLiteral("Rychlá tabulka"); }
+
+    DialogOutcome ok() override
+    {
+        const QString columnText = field(QStringLiteral("Text1"));
+        const QString rowText = field(QStringLiteral("Text2"));
+        if (columnText.isEmpty())
+            return refuse(QStringLiteral("Určete počet sloupců !"));
+        if (rowText.isEmpty())
+            return refuse(QStringLiteral("Určete počet řádků !"));
+        const auto columns = countOf(columnText, m_ctx.locale);
+        if (!columns)
+            return refuse(QStringLiteral("Chybný počet sloupců !"));
+        const auto rows = countOf(rowText, m_ctx.locale);
+        if (!rows)
+            return refuse(QStringLiteral("Chybný počet řádků !"));
+        if (*columns > 150)
+            return refuse(QStringLiteral("Maximální počet sloupců je 150 !"));
+        if (*rows > 150)
+            return refuse(QStringLiteral("Maximální počet řádků je 150 !"));
+
+        const QString start = QStringLiteral("<table border=\"1\">") + tableRows(*rows, *columns, QStringLiteral("\t"));
+        DialogOutcome out;
+        out.request = request::Snippet{start, m_ctx.selection, crlf + QStringLiteral("</table>"), false, false};
+        return out;
+    }
+};
+
+// "Odrážky": an ordered or unordered list of empty items.
+class ListDialog : public DialogModel {
+public:
+    explicit ListDialog(BuildContext& ctx) : DialogModel(ctx)
+    {
+        setRange(declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Položek v seznamu:")), 0, 500);
+        declare(QStringLiteral("Option1"), Kind::Option, QStringLiteral("Číslovaný"), QStringLiteral("1")).group =
+            QStringLiteral("Seznam");
+        declare(QStringLiteral("Option2"), Kind::Option, QStringLiteral("Nečíslovaný"), QStringLiteral("0")).group =
+            QStringLiteral("Seznam");
+        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Typ seznamu:"));
+    }
+    QString name() const override { return QStringLiteral("frmList"); }
+    QString caption() const override { return QStringLiteral("Odrážky"); }
+
+    // As if "Číslovaný" were clicked.
+    void load() override { fillTypes(true); }
+
+    DialogOutcome ok() override
+    {
+        const QString countText = field(QStringLiteral("Text1"));
+        if (countText.isEmpty())
+            return refuse(QStringLiteral("Určete počet položek v seznamu !"));
+        const auto count = countOf(countText, m_ctx.locale);
+        if (!count)
+            return refuse(QStringLiteral("Chybný počet položek v seznamu !"));
+        if (*count > 500)
+            return refuse(QStringLiteral("Maximální počet položek v seznamu je 500 !"));
+        if (*count < 0)
+            return refuse(QStringLiteral("Minimální počet položek v seznamu je 0 !"));
+
+        const bool ordered = checked(QStringLiteral("Option1"));
+        QString text = ordered ? QStringLiteral("<ol") : QStringLiteral("<ul");
+        const QString type = field(QStringLiteral("Combo1"));
+        if (!type.isEmpty())
+            text += QStringLiteral(" type=\"") + type + QLatin1Char('"');
+        text += QLatin1Char('>') + crlf;
+        for (long long i = 0; i < *count; ++i)
+            text += QStringLiteral("\t<li></li>") + crlf;
+        text += ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>");
+
+        DialogOutcome out;
+        out.request = request::Snippet{text, QString(), QString(), false, false};
+        if (m_typeChosen)
+            out.fields.append({QStringLiteral("Combo1"), field(QStringLiteral("Combo1"))});
+        return out;
+    }
+
+protected:
+    void changed(const QString& control) override
+    {
+        // Every click of an option refills the types, even of the option already chosen.
+        if ((control == QLatin1String("Option1") || control == QLatin1String("Option2")) && checked(control)) {
+            fillTypes(control == QLatin1String("Option1"));
+            m_typeChosen = true;
+        } else if (control == QLatin1String("Combo1")) {
+            m_typeChosen = false; // typed by the user from now on
+        }
+    }
+
+private:
+    void fillTypes(bool ordered)
+    {
+        Field* combo = mutableField(QStringLiteral("Combo1"));
+        combo->items = ordered ? QStringList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
+                                             QStringLiteral("i"), QStringLiteral("I")}
+                               : QStringList{QStringLiteral("circle"), QStringLiteral("disc"), QStringLiteral("square")};
+        setOwn(QStringLiteral("Combo1"), combo->items.first());
+    }
+
+    bool m_typeChosen = false; // Combo1 holds the type an option click chose
+};
 
 } // namespace
+
+void registerTableDialogs(DialogRegistry& r)
+{
+    r.add(QStringLiteral("frmTable"), [](BuildContext& ctx) { return std::make_unique<TableDialog>(ctx); });
+    r.add(QStringLiteral("frmFastTable"), [](BuildContext& ctx) { return std::make_unique<FastTableDialog>(ctx); });
+    r.add(QStringLiteral("frmList"), [](BuildContext& ctx) { return std::make_unique<ListDialog>(ctx); });
+}
+
+} // namespace velvane

@@ -238,6 +238,7 @@ DesignView* DocumentWindow::ensureDesign(bool preview)
             });
         }
         connect(view, &DesignView::contextMenuRequested, this, &DocumentWindow::contextMenuRequested);
+        connect(view, &DesignView::clicked, this, &DocumentWindow::designClicked);
         m_stack->addWidget(view);
     }
     return view;

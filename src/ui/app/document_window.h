@@ -72,6 +72,7 @@ Q_SIGNALS:
     void caretMoved(int line, int column);
     void contextMenuRequested(const QPoint& globalPos);
     void viewChanged(int view);
+    void designClicked();
     void closing(DocumentWindow* window);
 
 protected:

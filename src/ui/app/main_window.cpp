@@ -7,6 +7,7 @@
 #include "ui/app/about_dialog.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
+#include "ui/commands/editing_commands.h"
 #include "ui/commands/html_commands.h"
 #include "ui/editor/code_editor.h"
 
@@ -75,9 +76,13 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     setWindowIcon(QIcon(QStringLiteral(":/icons/velvane.svg")));
     setAcceptDrops(false); // files dropped on the main window are not opened
 
+    m_editing = new EditingCommands(*this);
     buildAreas();
     buildMenus();
     buildStatusBar();
+    m_editing->buildMainToolbar(m_mainToolbar);
+    m_editing->buildDesignToolbar(m_designToolbar);
+    m_editing->refresh(CommandEvent::DocumentClosed);
     m_htmlCommands = new HtmlCommands(*this);
     m_htmlCommands->buildMenus(menuBar(), m_windowMenu->menuAction());
     m_htmlCommands->buildToolbars(m_htmlToolbars);
@@ -179,6 +184,7 @@ void MainWindow::buildAreas()
     m_mdiArea->setViewMode(QMdiArea::SubWindowView);
     docColumn->addWidget(m_mdiTabs);
     docColumn->addWidget(m_mdiArea, 1);
+    m_docColumn = docColumn;
 
     splitter->addWidget(m_picBackLeft);
     splitter->addWidget(docArea);
@@ -199,9 +205,14 @@ void MainWindow::buildAreas()
         if (index >= 0 && index < windows.size())
             closeWindowRequest(windows[index]);
     });
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         refreshTabs();
-        updateCommandStates();
+        if (activeDocument())
+            m_editing->refresh(CommandEvent::DocumentActivated);
+        else if (w)
+            m_editing->refresh(CommandEvent::PictureActivated);
+        else if (m_mdiArea->subWindowList().isEmpty())
+            m_editing->refresh(CommandEvent::DocumentClosed);
         if (DocumentWindow* doc = activeDocument()) {
             const auto sel = doc->CodeMax()->GetSel(true);
             pUpdateCaretStatus(sel.endLine, sel.endCol);
@@ -272,36 +283,8 @@ void MainWindow::buildMenus()
     addItem(file, "mnuFileEnd", QStringLiteral("&Konec"), QStringLiteral("application-exit"), {},
             [this] { close(); });
 
-    m_editMenu = bar->addMenu(QStringLiteral("Ú&pravy"));
-    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    // In the code view the editor acts, in the design view the design
-    // component's command of the given number; the preview takes no edits.
-    auto onEditor = [this](auto fn, int designCommand) {
-        return [this, fn, designCommand] {
-            DocumentWindow* doc = activeDocument();
-            if (!doc)
-                return;
-            if (doc->viewMode() == DocumentWindow::CodeView)
-                fn(doc->CodeMax());
-            else if (doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit())
-                doc->DHTMLEdit()->ExecCommand(designCommand);
-        };
-    };
-    addItem(m_editMenu, "mnuEditUndo", QStringLiteral("Zpět"), QStringLiteral("edit-undo"),
-            QKeySequence(Qt::CTRL | Qt::Key_Z), onEditor([](CodeEditor* e) { e->Undo(); }, 5049));
-    addItem(m_editMenu, "mnuEditRedo", QStringLiteral("Opakovat"), QStringLiteral("edit-redo"),
-            QKeySequence(Qt::CTRL | Qt::Key_Y), onEditor([](CodeEditor* e) { e->Redo(); }, 5033));
-    m_editMenu->addSeparator();
-    addItem(m_editMenu, "mnuEditCut", QStringLiteral("Vyjmout"), QStringLiteral("edit-cut"),
-            QKeySequence(Qt::CTRL | Qt::Key_X), onEditor([](CodeEditor* e) { e->Cut(); }, 5003));
-    addItem(m_editMenu, "mnuEditCopy", QStringLiteral("Kopírovat"), QStringLiteral("edit-copy"),
-            QKeySequence(Qt::CTRL | Qt::Key_C), onEditor([](CodeEditor* e) { e->Copy(); }, 5002));
-    addItem(m_editMenu, "mnuEditPaste", QStringLiteral("Vložit"), QStringLiteral("edit-paste"),
-            QKeySequence(Qt::CTRL | Qt::Key_V), onEditor([](CodeEditor* e) { e->Paste(); }, 5032));
-    addItem(m_editMenu, "mnuEditDelete", QStringLiteral("Odstranit"), QStringLiteral("edit-delete"),
-            QKeySequence(Qt::Key_Delete), onEditor([](CodeEditor* e) { e->ExecuteCmd(195); }, 5004));
-    addItem(m_editMenu, "mnuEditSelectAll", QStringLiteral("Vybrat vše..."), QStringLiteral("edit-select-all"),
-            QKeySequence(Qt::CTRL | Qt::Key_A), onEditor([](CodeEditor* e) { e->ExecuteCmd(137); }, 5035));
+    m_editing->buildMenus(bar);
+    m_editMenu = m_editing->editMenu();
 
     QMenu* view = bar->addMenu(QStringLiteral("&Zobrazit"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -379,6 +362,7 @@ void MainWindow::buildStatusBar()
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
         m_panels[i] = label;
+        label->installEventFilter(this);
         if (i <= 1)
             bar->addWidget(label, i == 0 ? 0 : 1);
         else
@@ -453,31 +437,20 @@ void MainWindow::tileWindows(Qt::Orientation stacking)
     }
 }
 
-void MainWindow::updateCommandStates()
+void MainWindow::placeFindBar(QWidget* bar)
 {
-    DocumentWindow* doc = activeDocument();
-    const int view = doc ? doc->viewMode() : 0;
-    m_editMenu->setEnabled(view == DocumentWindow::CodeView || view == DocumentWindow::DesignMode);
-    for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuFileProperties",
-                             "mnuFilePreview", "mnuFilePrint"})
-        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(doc != nullptr && (view != DocumentWindow::PreviewMode || qstrcmp(name, "mnuFileClose") == 0));
-    // Items that only work on the code editor are off in the design view.
-    for (const char* name : {"mnuEditDeleteLines", "mnuEditIndent", "mnuEditOutdent", "mnuFindSearchNext",
-                             "mnuFindSearchPrevious", "mnuFindReplace", "mnuFindGoto", "mnuViewEditorSettings",
-                             "mnuViewLeftMargin", "mnuViewNumbering", "mnuViewSyntax", "mnuFlags", "mnuMacro",
-                             "mnuPasteComment", "mnuFormatPrechod", "mnuToolsCSS", "mnuToolsDHTML"}) {
-        const QString objectName = QString::fromLatin1(name);
-        const bool enabled = view != DocumentWindow::DesignMode;
-        if (QAction* a = findChild<QAction*>(objectName))
-            a->setEnabled(enabled);
-        else if (QMenu* m = findChild<QMenu*>(objectName))
-            m->menuAction()->setEnabled(enabled);
+    m_docColumn->addWidget(bar);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_panels[5])
+            m_editing->insertDateOrTime(6);
+        else if (watched == m_panels[6])
+            m_editing->insertDateOrTime(7);
     }
-    const bool editable = view == DocumentWindow::CodeView || view == DocumentWindow::DesignMode;
-    for (const char* name : {"mnuPaste", "mnuFormat"})
-        if (QMenu* m = findChild<QMenu*>(QString::fromLatin1(name)))
-            m->menuAction()->setEnabled(editable);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

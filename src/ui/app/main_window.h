@@ -14,12 +14,14 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace velvane {
 
 class DocumentWindow;
 class HtmlCommands;
+class EditingCommands;
 
 // The program's main window: menus, toolbars, the side panel, the status bar
 // and the document area with its tab strip.
@@ -35,6 +37,9 @@ public:
 
     AppContext& context() { return m_ctx; }
     HtmlCommands* htmlCommands() const { return m_htmlCommands; }
+    EditingCommands* editingCommands() const { return m_editing; }
+    // Puts the find bar under the document area.
+    void placeFindBar(QWidget* bar);
 
     // Restores the stored layout and the recent-files list.
     void load();
@@ -79,6 +84,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -91,7 +97,6 @@ private:
     QMdiSubWindow* addChildWindow(QWidget* child);
     void openPicture(const QString& path);
     void reportSaveFailure(const QString& path, const QString& problem);
-    void updateCommandStates();
     void tileWindows(Qt::Orientation stacking);
     bool queryClose();
     void storeLayout();
@@ -117,6 +122,8 @@ private:
     QAction* m_viewLeftPanelAction = nullptr;
     QTimer* m_clockTimer = nullptr;
     HtmlCommands* m_htmlCommands = nullptr;
+    EditingCommands* m_editing = nullptr;
+    QVBoxLayout* m_docColumn = nullptr;
     QList<QToolBar*> m_htmlToolbars;
     QStringList m_recentFiles;
     int m_newDocCount = 0;

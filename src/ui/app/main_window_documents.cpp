@@ -7,6 +7,7 @@
 #include "ui/app/file_properties_dialog.h"
 #include "ui/app/new_dialog.h"
 #include "ui/app/picture_window.h"
+#include "ui/commands/editing_commands.h"
 #include "ui/editor/code_editor.h"
 
 #include <QFileInfo>
@@ -46,7 +47,19 @@ DocumentWindow* MainWindow::addDocumentWindow()
         if (!closing->Tag().isEmpty())
             addRecentFile(closing->Tag());
     });
-    connect(doc, &DocumentWindow::viewChanged, this, [this](int) { updateCommandStates(); });
+    connect(doc, &DocumentWindow::viewChanged, this, [this](int view) {
+        m_editing->refresh(view == DocumentWindow::DesignMode  ? CommandEvent::SwitchedToDesign
+                           : view == DocumentWindow::PreviewMode ? CommandEvent::SwitchedToPreview
+                                                                : CommandEvent::SwitchedToCode);
+    });
+    connect(doc, &DocumentWindow::caretMoved, this, [this, doc] {
+        if (doc == activeDocument() && doc->viewMode() == DocumentWindow::CodeView)
+            m_editing->refresh(CommandEvent::CodeEditorChanged);
+    });
+    connect(doc, &DocumentWindow::designClicked, this, [this] { m_editing->refresh(CommandEvent::DesignClicked); });
+    connect(doc->CodeMax(), &CodeEditor::findDialogRequested, this, [this](bool replace) {
+        m_editing->showFindBar(replace);
+    });
     return doc;
 }
 

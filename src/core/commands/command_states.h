@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace velvane {
+
+// Which commands of the main window are enabled and which toggles pressed,
+// as a function of the active window, its view and what its components
+// report. Names: a menu or menu item by objectName ("mnuEditCut"), a toolbar
+// button as "Toolbar:key", "MainToolbar:key" or "ToolbarHTML(4):col", other
+// controls by objectName ("cboLang").
+struct CommandState {
+    QString name;
+    enum What { Enabled, Pressed } what = Enabled;
+    bool on = false;
+    friend bool operator==(const CommandState&, const CommandState&) = default;
+};
+using CommandStates = QList<CommandState>;
+
+// What the components of the active document report.
+struct ComponentStatus {
+    bool canCut = false, canCopy = false, canPaste = false, canUndo = false, canRedo = false;
+    bool displayWhitespace = false;  // code editor
+    bool colorSyntax = false;        // code editor
+    bool showBorders = false;        // design component
+    bool showDetails = false;        // design component
+    int status5028 = 0, status5027 = 0, status5041 = 0, status5040 = 0, status5037 = 0, status5036 = 0;
+};
+
+// Everything on or off (pZablokovatVsechnyTlacitka).
+CommandStates allCommands(bool enabled);
+// Clipboard and undo (pZkontrolujTlacitka): everything on, or as the code editor says.
+CommandStates clipboardCommands(bool enableAll, const ComponentStatus& s);
+// HTML toolbar buttons by view (pZkontrolujTlacitka2).
+CommandStates htmlToolbarCommands(int view);
+// The design toolbar by view (pZkontrolujTlacitka3); nothing in the preview.
+CommandStates designToolbarCommands(int view, const ComponentStatus& s);
+// Positioning buttons from the design component (pZkontrolujTlacitka4); design view only.
+CommandStates positioningCommands(int view, const ComponentStatus& s);
+// Items that only work on the code editor, off in the design view.
+CommandStates codeOnlyMenuItems(bool enabled);
+// Pressed states of border, detail and syntax when another window becomes active.
+CommandStates toggleMirrors(const ComponentStatus& s);
+
+enum class CommandEvent {
+    DocumentActivated,
+    PictureActivated,
+    DocumentClosed,
+    SwitchedToCode,
+    SwitchedToDesign,
+    SwitchedToPreview,
+    CodeEditorChanged,   // undo, redo, clipboard commands, a selection change
+    DesignClicked,       // a design toolbar button or a click in the design view
+};
+
+// The states an event sets, in the order they are set (later entries win).
+CommandStates commandStatesFor(CommandEvent event, int view, const ComponentStatus& s);
+
+} // namespace velvane

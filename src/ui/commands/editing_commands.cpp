@@ -1,0 +1,647 @@
+#include "ui/commands/editing_commands.h"
+
+#include "core/commands/html_catalogue.h"
+#include "core/editor/blank_lines.h"
+#include "ui/app/document_window.h"
+#include "ui/app/main_window.h"
+#include "ui/commands/design_view.h"
+#include "ui/dialogs/up_down.h"
+#include "ui/editor/code_editor.h"
+#include "ui/editor/insertion_primitives.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velvane {
+
+namespace {
+
+QIcon themeIcon(const char* name)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+
+QPushButton* dialogButton(QDialog* dialog, const char* name, const QString& caption, const char* icon)
+{
+    auto* b = new QPushButton(themeIcon(icon), caption, dialog);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+EditingCommands::EditingCommands(MainWindow& main) : QObject(&main), m_main(main) {}
+
+QAction* EditingCommands::item(QMenu* menu, const char* name, const QString& caption, const char* icon,
+                               const QKeySequence& key)
+{
+    QAction* a = menu->addAction(themeIcon(icon), caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    return a;
+}
+
+void EditingCommands::codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand,
+                                   bool refreshClipboard)
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    if (doc->viewMode() == DocumentWindow::CodeView) {
+        code(doc->CodeMax());
+        if (refreshClipboard)
+            refresh(CommandEvent::CodeEditorChanged);
+    } else if (doc->viewMode() == DocumentWindow::DesignMode && designCommand && doc->DHTMLEdit()) {
+        doc->DHTMLEdit()->ExecCommand(designCommand);
+    }
+}
+
+void EditingCommands::replaceSelectionWith(const std::function<QString(const QString&)>& change)
+{
+    pInsertSnippet(m_main, change(GetSelectedText(m_main)), QString(), QString(), false, false);
+}
+
+void EditingCommands::buildMenus(QMenuBar* bar)
+{
+    m_editMenu = bar->addMenu(QStringLiteral("Ú&pravy"));
+    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    QMenu* e = m_editMenu;
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        QKeySequence key;
+        std::function<void(CodeEditor*)> code;
+        int design;
+        bool clipboard;
+    } editItems[] = {
+        {"mnuEditUndo", "Zpět", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [](CodeEditor* c) { c->Undo(); }, 5049, true},
+        {"mnuEditRedo", "Opakovat", "edit-redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [](CodeEditor* c) { c->Redo(); }, 5033, true},
+        {"mnuEditCut", "Vyjmout", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), [](CodeEditor* c) { c->Cut(); }, 5003, true},
+        {"mnuEditCopy", "Kopírovat", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), [](CodeEditor* c) { c->Copy(); }, 5002, true},
+        {"mnuEditPaste", "Vložit", "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), [](CodeEditor* c) { c->Paste(); }, 5032, true},
+        {"mnuEditDelete", "Odstranit", "edit-delete", QKeySequence(Qt::Key_Delete), [](CodeEditor* c) { c->ExecuteCmd(195); }, 5004, false},
+        {"mnuEditSelectAll", "Vybrat vše...", "edit-select-all", QKeySequence(Qt::CTRL | Qt::Key_A), [](CodeEditor* c) { c->ExecuteCmd(137); }, 5035, false},
+    };
+    for (const auto& i : editItems) {
+        QAction* a = item(e, i.name, QString::fromUtf8(i.caption), i.icon, i.key);
+        const auto code = i.code;
+        const int design = i.design;
+        const bool clipboard = i.clipboard;
+        connect(a, &QAction::triggered, this, [this, code, design, clipboard] { codeOrDesign(code, design, clipboard); });
+        if (qstrcmp(i.name, "mnuEditRedo") == 0 || qstrcmp(i.name, "mnuEditPaste") == 0)
+            e->addSeparator();
+    }
+    QMenu* select = e->addMenu(QStringLiteral("Vybraný text"));
+    select->setObjectName(QStringLiteral("mnuEditSelect"));
+    connect(item(select, "mnuEditSelectUpper", QStringLiteral("Převést na VELKÁ písmena"), "format-text-uppercase", {}),
+            &QAction::triggered, this, [this] {
+                DocumentWindow* doc = m_main.activeDocument();
+                if (doc && doc->viewMode() == DocumentWindow::CodeView)
+                    doc->CodeMax()->ExecuteCmd(125);
+                else
+                    replaceSelectionWith([](const QString& s) { return s.toUpper(); });
+            });
+    connect(item(select, "mnuEditSelectLower", QStringLiteral("Převést na malá písmena"), "format-text-lowercase", {}),
+            &QAction::triggered, this, [this] {
+                DocumentWindow* doc = m_main.activeDocument();
+                if (doc && doc->viewMode() == DocumentWindow::CodeView)
+                    doc->CodeMax()->ExecuteCmd(147);
+                else
+                    replaceSelectionWith([](const QString& s) { return s.toLower(); });
+            });
+    connect(item(select, "mnuEditSelectQuote", QStringLiteral("Do \"uvozovek\""), "format-text-blockquote", {}),
+            &QAction::triggered, this, [this] {
+                replaceSelectionWith([](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); });
+            });
+    e->addSeparator();
+    connect(item(e, "mnuEditIndent", QStringLiteral("Odsadit"), "format-indent-more", {}), &QAction::triggered, this,
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(163); }, 0, false); });
+    connect(item(e, "mnuEditOutdent", QStringLiteral("Přisadit"), "format-indent-less", {}), &QAction::triggered, this,
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(127); }, 0, false); });
+    connect(item(e, "mnuEditDeleteLines", QStringLiteral("Odstranit prázdné řádky"), "edit-delete-remove", {}),
+            &QAction::triggered, this, &EditingCommands::openRemoveLines);
+
+    QMenu* find = bar->addMenu(QStringLiteral("&Hledat"));
+    find->setObjectName(QStringLiteral("mnuFind"));
+    connect(item(find, "mnuFindSearch", QStringLiteral("Najít..."), "edit-find", QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, [this] {
+                DocumentWindow* doc = m_main.activeDocument();
+                if (!doc)
+                    return;
+                if (doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit())
+                    doc->DHTMLEdit()->ExecCommand(5008);
+                else if (doc->viewMode() == DocumentWindow::CodeView)
+                    showFindBar(false);
+            });
+    connect(item(find, "mnuFindSearchNext", QStringLiteral("Najít další"), "go-down-search", QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(176); }, 0, false); });
+    connect(item(find, "mnuFindSearchPrevious", QStringLiteral("Najít předchozí"), "go-up-search",
+                 QKeySequence(Qt::CTRL | Qt::Key_F3)),
+            &QAction::triggered, this, [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(174); }, 0, false); });
+    connect(item(find, "mnuFindReplace", QStringLiteral("Nahradit"), "edit-find-replace", QKeySequence(Qt::CTRL | Qt::Key_R)),
+            &QAction::triggered, this, [this] { codeOrDesign([this](CodeEditor*) { showFindBar(true); }, 0, false); });
+    find->addSeparator();
+    QMenu* go = find->addMenu(themeIcon("go-jump"), QStringLiteral("Přejít na..."));
+    go->setObjectName(QStringLiteral("mnuFindGoto"));
+    connect(item(go, "mnuEditGotoLine", QStringLiteral("Řádek"), "go-jump", {}), &QAction::triggered, this,
+            &EditingCommands::openGotoLine);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        int command;
+    } goItems[] = {{"mnuEditGotoLineNext", "Další řádek", "go-down", 157},
+                   {"mnuEditGotoLinePrevious", "Předchozí řádek", "go-up", 149},
+                   {"mnuEditGotoDocumentStart", "Začátek dokumentu", "go-top", 189},
+                   {"mnuEditGotoDocumentEnd", "Konec dokumentu", "go-bottom", 191}};
+    for (const auto& g : goItems) {
+        const int command = g.command;
+        connect(item(go, g.name, QString::fromUtf8(g.caption), g.icon, {}), &QAction::triggered, this,
+                [this, command] { codeOrDesign([command](CodeEditor* c) { c->ExecuteCmd(command); }, 0, false); });
+    }
+
+    QMenu* flags = bar->addMenu(QStringLiteral("&Záložky"));
+    flags->setObjectName(QStringLiteral("mnuFlags"));
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        int command;
+    } flagItems[] = {{"mnuFlagsAdd", "Přidat / odebrat záložku", "bookmark-new", 204},
+                     {"mnuFlagsDelete", "Odebrat všechny záložky", "bookmark-remove", 207},
+                     {"mnuFlagsNext", "Skoč na další záložku", "go-next", 206},
+                     {"mnuFlagsPrevious", "Skoč na přechozí záložku", "go-previous", 205},
+                     {"mnuFlagsFirst", "Skoč na první záložku", "go-first", 208},
+                     {"mnuFlagsLast", "Skoč na poslední záložku", "go-last", 209}};
+    for (const auto& f : flagItems) {
+        const int command = f.command;
+        connect(item(flags, f.name, QString::fromUtf8(f.caption), f.icon, {}), &QAction::triggered, this,
+                [this, command] { codeOrDesign([command](CodeEditor* c) { c->ExecuteCmd(command); }, 0, false); });
+    }
+
+    QMenu* macro = bar->addMenu(QStringLiteral("&Makra"));
+    macro->setObjectName(QStringLiteral("mnuMacro"));
+    connect(item(macro, "mnuMacroNew", QStringLiteral("Nové makro"), "media-record", {}), &QAction::triggered, this,
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(213); }, 0, false); });
+    macro->addSeparator();
+    for (int n = 1; n <= 10; ++n) {
+        const QByteArray name = "mnuMacro" + QByteArray::number(n);
+        connect(item(macro, name.constData(), QStringLiteral("Makro %1").arg(n), "media-playback-start", {}),
+                &QAction::triggered, this,
+                [this, n] { codeOrDesign([n](CodeEditor* c) { c->ExecuteCmd(213 + n); }, 0, false); });
+    }
+}
+
+void EditingCommands::buildMainToolbar(QToolBar* toolbar)
+{
+    m_mainToolbar = toolbar;
+    auto button = [&](const char* key, const char* tooltip, const char* icon, const char* menuItem) {
+        QAction* a = toolbar->addAction(themeIcon(icon), QString::fromUtf8(tooltip));
+        a->setObjectName(QString::fromLatin1(key));
+        a->setToolTip(QString::fromUtf8(tooltip));
+        const QString target = QString::fromLatin1(menuItem);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (QAction* m = m_main.findChild<QAction*>(target))
+                m->trigger();
+        });
+    };
+    button("new", "Nový dokument", "document-new", "mnuFileNewNew");
+    button("open", "Otevřít", "document-open", "mnuFileOpen");
+    button("save", "Uložit", "document-save", "mnuFileSave");
+    toolbar->addSeparator();
+    button("print", "Tisk", "document-print", "mnuFilePrint");
+    button("preview", "Náhled v prohlížeči", "document-preview", "mnuFilePreview");
+    toolbar->addSeparator();
+    button("cut", "Vyjmout", "edit-cut", "mnuEditCut");
+    button("copy", "Kopírovat", "edit-copy", "mnuEditCopy");
+    button("paste", "Vložit", "edit-paste", "mnuEditPaste");
+    button("find", "Najít...", "edit-find", "mnuFindSearch");
+    toolbar->addSeparator();
+    button("undo", "Zpět", "edit-undo", "mnuEditUndo");
+    button("redo", "Opakovat", "edit-redo", "mnuEditRedo");
+}
+
+void EditingCommands::buildDesignToolbar(QToolBar* toolbar)
+{
+    m_designToolbar = toolbar;
+    const struct {
+        const char* key;
+        const char* tooltip;
+        const char* icon; // a theme icon, or one of our own under :/icons/design/
+        bool toggle;
+    } buttons[] = {
+        {"outdent", "Přisadit", "format-indent-less", false},
+        {"indent", "Odsadit", "format-indent-more", false},
+        {nullptr, nullptr, nullptr, false},
+        {"flag", "Přidat / odebrat záložku", "bookmark-new", false},
+        {"nextflag", "Další záložka", ":nextflag", false},
+        {"previousflag", "Předchozí záložka", ":previousflag", false},
+        {"deleteflag", "Odstranit záložku", ":deleteflag", false},
+        {nullptr, nullptr, nullptr, false},
+        {"border", "Zobrazit ohraničení", ":border", true},
+        {"detail", "Zobrazit netisknutelné znaky", ":detail", true},
+        {"syntax", "Barevná syntaxe", ":syntax", true},
+        {"", nullptr, nullptr, false}, // the language list
+        {"radek", "Přejít na řádek", "go-jump", false},
+        {nullptr, nullptr, nullptr, false},
+        {"absolute", "Vytvořit objekt absolutním", ":absolute", true},
+        {"lock", "Uzamknout objekt", "object-locked", true},
+        {"prichytit", "Přichytit k mřížce", ":prichytit", true},
+        {nullptr, nullptr, nullptr, false},
+        {"dopredu", "Přesunout dopředu", "object-order-front", false},
+        {"dozadu", "Poslat dozadu", "object-order-back", false},
+        {"vpred", "Přednést vpřed", "object-order-raise", false},
+        {"zpet", "Poslat zpět", "object-order-lower", false},
+    };
+    for (const auto& b : buttons) {
+        if (!b.key) {
+            toolbar->addSeparator();
+            continue;
+        }
+        if (!*b.key) {
+            m_cboLang = new QComboBox(toolbar);
+            m_cboLang->setObjectName(QStringLiteral("cboLang"));
+            m_cboLang->setToolTip(QStringLiteral("Barevná syntaxe jazyka"));
+            m_cboLang->setMinimumContentsLength(12);
+            toolbar->addWidget(m_cboLang);
+            continue;
+        }
+        const QString icon = QString::fromLatin1(b.icon);
+        const QIcon i = icon.startsWith(QLatin1Char(':')) ? QIcon(QStringLiteral(":/icons/design/") + icon.mid(1) + QStringLiteral(".svg"))
+                                                           : QIcon::fromTheme(icon);
+        QAction* a = toolbar->addAction(i, QString::fromUtf8(b.tooltip));
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromUtf8(b.tooltip));
+        a->setCheckable(b.toggle);
+        const QString key = QString::fromLatin1(b.key);
+        connect(a, &QAction::triggered, this, [this, key] { designToolbarClicked(key); });
+    }
+}
+
+void EditingCommands::designToolbarClicked(const QString& key)
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc) {
+        refresh(CommandEvent::DesignClicked);
+        return;
+    }
+    CodeEditor* code = doc->CodeMax();
+    DesignView* design = doc->DHTMLEdit();
+    QAction* button = m_designToolbar->findChild<QAction*>(key);
+    auto press = [button](bool on) {
+        if (button)
+            button->setChecked(on);
+    };
+    static const QHash<QString, int> codeCommands = {{QStringLiteral("outdent"), 127}, {QStringLiteral("indent"), 163},
+                                                      {QStringLiteral("flag"), 204},    {QStringLiteral("nextflag"), 206},
+                                                      {QStringLiteral("previousflag"), 205},
+                                                      {QStringLiteral("deleteflag"), 207}};
+    static const QHash<QString, int> designCommands = {{QStringLiteral("dopredu"), 5041}, {QStringLiteral("dozadu"), 5040},
+                                                        {QStringLiteral("vpred"), 5037}, {QStringLiteral("zpet"), 5036}};
+    if (codeCommands.contains(key)) {
+        code->ExecuteCmd(codeCommands.value(key));
+    } else if (designCommands.contains(key)) {
+        if (design)
+            design->ExecCommand(designCommands.value(key));
+    } else if (key == QLatin1String("border")) {
+        if (design) {
+            design->SetShowBorders(!design->ShowBorders());
+            press(design->ShowBorders());
+        }
+    } else if (key == QLatin1String("detail")) {
+        if (doc->viewMode() == DocumentWindow::CodeView) {
+            code->SetDisplayWhitespace(!code->DisplayWhitespace());
+            press(code->DisplayWhitespace());
+        } else if (doc->viewMode() == DocumentWindow::DesignMode && design) {
+            design->SetShowDetails(!design->ShowDetails());
+            press(design->ShowDetails());
+        }
+    } else if (key == QLatin1String("syntax")) {
+        code->SetColorSyntax(!code->ColorSyntax());
+        press(code->ColorSyntax());
+    } else if (key == QLatin1String("radek")) {
+        openGotoLine();
+    } else if (key == QLatin1String("absolute") || key == QLatin1String("lock")) {
+        const int command = key == QLatin1String("absolute") ? 5028 : 5027;
+        if (design) {
+            design->ExecCommand(command);
+            if (design->QueryStatus(command) == 3)
+                press(false);
+        }
+    } else if (key == QLatin1String("prichytit")) {
+        if (design) {
+            design->SetSnapToGrid(!design->SnapToGrid());
+            press(design->SnapToGrid());
+        }
+    }
+    refresh(CommandEvent::DesignClicked);
+}
+
+void EditingCommands::showFindBar(bool replace)
+{
+    if (!m_findBar) {
+        auto* bar = new QWidget;
+        bar->setObjectName(QStringLiteral("findBar"));
+        auto* layout = new QVBoxLayout(bar);
+        layout->setContentsMargins(4, 2, 4, 2);
+        auto* findRow = new QHBoxLayout;
+        auto* findLabel = new QLabel(QStringLiteral("&Hledat:"), bar);
+        m_findText = new QLineEdit(bar);
+        m_findText->setObjectName(QStringLiteral("txtFind"));
+        findLabel->setBuddy(m_findText);
+        m_matchCase = new QCheckBox(QStringLiteral("&Rozlišovat velikost písmen"), bar);
+        m_matchCase->setObjectName(QStringLiteral("chkMatchCase"));
+        auto* next = new QToolButton(bar);
+        next->setIcon(themeIcon("go-down-search"));
+        next->setToolTip(QStringLiteral("Najít další (F3)"));
+        next->setObjectName(QStringLiteral("cmdFindNext"));
+        auto* previous = new QToolButton(bar);
+        previous->setIcon(themeIcon("go-up-search"));
+        previous->setToolTip(QStringLiteral("Najít předchozí (Ctrl+F3)"));
+        previous->setObjectName(QStringLiteral("cmdFindPrevious"));
+        auto* close = new QToolButton(bar);
+        close->setIcon(themeIcon("window-close"));
+        close->setToolTip(QStringLiteral("Zavřít hledání (Esc)"));
+        close->setObjectName(QStringLiteral("cmdFindClose"));
+        findRow->addWidget(findLabel);
+        findRow->addWidget(m_findText, 1);
+        findRow->addWidget(previous);
+        findRow->addWidget(next);
+        findRow->addWidget(m_matchCase);
+        findRow->addWidget(close);
+        layout->addLayout(findRow);
+
+        m_replaceRow = new QWidget(bar);
+        auto* replaceRow = new QHBoxLayout(m_replaceRow);
+        replaceRow->setContentsMargins(0, 0, 0, 0);
+        auto* replaceLabel = new QLabel(QStringLiteral("&Nahradit:"), m_replaceRow);
+        m_replaceText = new QLineEdit(m_replaceRow);
+        m_replaceText->setObjectName(QStringLiteral("txtReplace"));
+        replaceLabel->setBuddy(m_replaceText);
+        auto* one = new QPushButton(themeIcon("edit-find-replace"), QStringLiteral("Nahradit"), m_replaceRow);
+        one->setObjectName(QStringLiteral("cmdReplace"));
+        auto* all = new QPushButton(themeIcon("edit-find-replace"), QStringLiteral("Nahradit vše"), m_replaceRow);
+        all->setObjectName(QStringLiteral("cmdReplaceAll"));
+        replaceRow->addWidget(replaceLabel);
+        replaceRow->addWidget(m_replaceText, 1);
+        replaceRow->addWidget(one);
+        replaceRow->addWidget(all);
+        layout->addWidget(m_replaceRow);
+
+        connect(m_findText, &QLineEdit::returnPressed, this, [this] { findNext(false); });
+        connect(next, &QToolButton::clicked, this, [this] { findNext(false); });
+        connect(previous, &QToolButton::clicked, this, [this] { findNext(true); });
+        connect(one, &QPushButton::clicked, this, &EditingCommands::replaceOne);
+        connect(all, &QPushButton::clicked, this, &EditingCommands::replaceAll);
+        connect(close, &QToolButton::clicked, bar, &QWidget::hide);
+        auto* escape = new QAction(bar);
+        escape->setShortcut(QKeySequence(Qt::Key_Escape));
+        escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        bar->addAction(escape);
+        connect(escape, &QAction::triggered, bar, [this, bar] {
+            bar->hide();
+            if (DocumentWindow* doc = m_main.activeDocument())
+                doc->CodeMax()->setFocus();
+        });
+        m_findBar = bar;
+        m_main.placeFindBar(bar);
+    }
+    if (DocumentWindow* doc = m_main.activeDocument()) {
+        const QString selected = doc->CodeMax()->SelText();
+        if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')))
+            m_findText->setText(selected);
+    }
+    m_replaceRow->setVisible(replace);
+    m_findBar->show();
+    m_findText->setFocus();
+    m_findText->selectAll();
+}
+
+bool EditingCommands::findNext(bool backwards)
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc || !m_findText || m_findText->text().isEmpty())
+        return false;
+    CodeEditor* e = doc->CodeMax();
+    e->SetFindText(m_findText->text());
+    e->SetFindMatchCase(m_matchCase->isChecked());
+    const bool found = backwards ? e->FindPrevious() : e->FindNext();
+    m_main.setPanelText(2, found ? QString() : QStringLiteral("Text „%1“ nebyl nalezen.").arg(m_findText->text()));
+    return found;
+}
+
+void EditingCommands::replaceOne()
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc || !m_findText || m_findText->text().isEmpty())
+        return;
+    CodeEditor* e = doc->CodeMax();
+    const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (e->SelText().compare(m_findText->text(), cs) == 0)
+        e->SetSelText(m_replaceText->text());
+    findNext(false);
+}
+
+int EditingCommands::replaceAll()
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc || !m_findText || m_findText->text().isEmpty())
+        return 0;
+    CodeEditor* e = doc->CodeMax();
+    const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QString text = e->Text();
+    const int count = int(text.count(m_findText->text(), cs));
+    if (count > 0) {
+        text.replace(m_findText->text(), m_replaceText->text(), cs);
+        const QByteArray bytes = text.toUtf8();
+        // The whole replacement is one step of the undo history.
+        e->beginUndoAction();
+        e->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L, e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        e->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+        e->endUndoAction();
+    }
+    m_main.setPanelText(2, QStringLiteral("Nahrazeno výskytů: %1").arg(count));
+    return count;
+}
+
+bool EditingCommands::goToLine(CodeEditor* editor, const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    editor->SetCaretPos(n - 1, 0);
+    return true;
+}
+
+void EditingCommands::deleteEmptyLines(CodeEditor* editor)
+{
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* p = static_cast<const char*>(editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const QByteArray result = removeBlankLines(QByteArrayView(p, length));
+    if (result.size() == length)
+        return; // nothing was blank
+    editor->beginUndoAction();
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L, length);
+    editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(result.size()), result.constData());
+    editor->endUndoAction();
+    editor->SetCaretPos(0, 0);
+}
+
+void EditingCommands::openGotoLine()
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    QDialog dialog(&m_main);
+    dialog.setObjectName(QStringLiteral("frmGotoLine"));
+    dialog.setWindowTitle(QStringLiteral("Přejít na řádek"));
+    auto* spin = new UpDown(&dialog);
+    spin->setObjectName(QStringLiteral("Text1"));
+    spin->setMin(0);
+    spin->setMax(doc->CodeMax()->LineCount());
+    auto* label = new QLabel(QStringLiteral("&Nový řádek:"), &dialog);
+    label->setBuddy(spin->editor());
+    QPushButton* ok = dialogButton(&dialog, "cmdOK", QStringLiteral("&OK"), "dialog-ok");
+    ok->setDefault(true);
+    QPushButton* cancel = dialogButton(&dialog, "cmdCancel", QStringLiteral("&Storno"), "dialog-cancel");
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(spin);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    spin->setFocus();
+    if (dialog.exec() == QDialog::Accepted)
+        goToLine(doc->CodeMax(), spin->text());
+}
+
+void EditingCommands::openRemoveLines()
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    QDialog dialog(&m_main);
+    dialog.setObjectName(QStringLiteral("frmRemoveLines"));
+    dialog.setWindowTitle(QStringLiteral("Odstranit prázdné řádky"));
+    auto* warning = new QLabel(QStringLiteral("UPOZORNĚNÍ! U obsáhlých dokumentů, může tato\r\n akce trvat několik minut!"),
+                               &dialog);
+    QPushButton* ok = dialogButton(&dialog, "cmdOK", QStringLiteral("&OK"), "dialog-ok");
+    ok->setDefault(true);
+    QPushButton* cancel = dialogButton(&dialog, "cmdCancel", QStringLiteral("&Storno"), "dialog-cancel");
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(&dialog);
+    icon->setPixmap(themeIcon("dialog-warning").pixmap(32, 32));
+    row->addWidget(icon);
+    row->addWidget(warning, 1);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (dialog.exec() == QDialog::Accepted)
+        deleteEmptyLines(doc->CodeMax());
+}
+
+void EditingCommands::insertDateOrTime(int panel)
+{
+    const QString both = pasteDateText(m_main.context().clock->now(), QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const QString text = panel == 6 ? both.section(QStringLiteral("  "), 0, 0) : both.section(QStringLiteral("  "), 1);
+    pInsertSnippet(m_main, text, QString(), QString(), false, false);
+}
+
+ComponentStatus EditingCommands::status() const
+{
+    ComponentStatus s;
+    DocumentWindow* doc = m_main.activeDocument();
+    if (!doc)
+        return s;
+    CodeEditor* e = doc->CodeMax();
+    s.canCut = e->CanCut();
+    s.canCopy = e->CanCopy();
+    s.canPaste = e->CanPaste();
+    s.canUndo = e->CanUndo();
+    s.canRedo = e->CanRedo();
+    s.displayWhitespace = e->DisplayWhitespace();
+    s.colorSyntax = e->ColorSyntax();
+    if (DesignView* d = doc->DHTMLEdit()) {
+        s.showBorders = d->ShowBorders();
+        s.showDetails = d->ShowDetails();
+        if (doc->viewMode() == DocumentWindow::DesignMode) {
+            s.status5028 = d->QueryStatus(5028);
+            s.status5027 = d->QueryStatus(5027);
+            s.status5041 = d->QueryStatus(5041);
+            s.status5040 = d->QueryStatus(5040);
+            s.status5037 = d->QueryStatus(5037);
+            s.status5036 = d->QueryStatus(5036);
+        }
+    }
+    return s;
+}
+
+void EditingCommands::refresh(CommandEvent event)
+{
+    DocumentWindow* doc = m_main.activeDocument();
+    const int view = doc ? doc->viewMode() : 5;
+    apply(commandStatesFor(event, view, status()));
+}
+
+void EditingCommands::apply(const CommandStates& states)
+{
+    for (const CommandState& st : states) {
+        QObject* target = nullptr;
+        const qsizetype colon = st.name.indexOf(QLatin1Char(':'));
+        if (colon > 0) {
+            const QString bar = st.name.left(colon);
+            if (QToolBar* t = m_main.findChild<QToolBar*>(bar))
+                target = t->findChild<QAction*>(st.name.mid(colon + 1));
+        } else if (QMenu* m = m_main.findChild<QMenu*>(st.name)) {
+            // The menu itself too: a disabled menu's items take no shortcuts.
+            if (st.what == CommandState::Enabled)
+                m->setEnabled(st.on);
+            target = m->menuAction();
+        } else if (QAction* a = m_main.findChild<QAction*>(st.name)) {
+            target = a;
+        } else {
+            target = m_main.findChild<QWidget*>(st.name);
+        }
+        if (auto* a = qobject_cast<QAction*>(target)) {
+            if (st.what == CommandState::Enabled)
+                a->setEnabled(st.on);
+            else
+                a->setChecked(st.on);
+        } else if (auto* w = qobject_cast<QWidget*>(target)) {
+            if (st.what == CommandState::Enabled)
+                w->setEnabled(st.on);
+        }
+    }
+}
+
+} // namespace velvane

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/commands/command_states.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace velvane {
+
+class CodeEditor;
+class DesignView;
+class DocumentWindow;
+class MainWindow;
+
+// The menus "Úpravy", "Hledat", "Záložky" and "Makra", the main and design
+// toolbars, the find bar, go to line and delete empty lines. Each command
+// acts on the active document: the code editor in the code view, the design
+// component in the design view, nothing in the preview.
+class EditingCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit EditingCommands(MainWindow& main);
+
+    void buildMenus(QMenuBar* bar);
+    void buildMainToolbar(QToolBar* toolbar);
+    void buildDesignToolbar(QToolBar* toolbar);
+    QWidget* findBar() const { return m_findBar; }
+    QMenu* editMenu() const { return m_editMenu; }
+    QComboBox* languageBox() const { return m_cboLang; }
+
+    // Shows the find bar, for replacing too when replace is true.
+    void showFindBar(bool replace);
+    bool findNext(bool backwards);
+    int replaceAll();
+    void replaceOne();
+
+    // Go to line n (from 1) of the active code editor; false when n is not a whole number.
+    static bool goToLine(CodeEditor* editor, const QString& text);
+    // Removes the blank lines of the editor's text as one undoable edit.
+    static void deleteEmptyLines(CodeEditor* editor);
+
+    void openGotoLine();
+    void openRemoveLines();
+    // Replaces the selection with today's date (panel 6) or the time (panel 7).
+    void insertDateOrTime(int panel);
+
+    // What the active document's components report now.
+    ComponentStatus status() const;
+    // Sets the states an event calls for.
+    void refresh(CommandEvent event);
+
+private:
+    QAction* item(QMenu* menu, const char* name, const QString& caption, const char* icon, const QKeySequence& key);
+    void codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand, bool refreshClipboard);
+    void replaceSelectionWith(const std::function<QString(const QString&)>& change);
+    void designToolbarClicked(const QString& key);
+    void apply(const CommandStates& states);
+
+    MainWindow& m_main;
+    QMenu* m_editMenu = nullptr;
+    QPointer<QWidget> m_findBar;
+    QLineEdit* m_findText = nullptr;
+    QLineEdit* m_replaceText = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QWidget* m_replaceRow = nullptr;
+    QToolBar* m_mainToolbar = nullptr;
+    QToolBar* m_designToolbar = nullptr;
+    QComboBox* m_cboLang = nullptr;
+};
+
+} // namespace velvane
