@@ -611,6 +611,11 @@ void EditingCommands::refresh(CommandEvent event)
     DocumentWindow* doc = m_main.activeDocument();
     const int view = doc ? doc->viewMode() : 5;
     apply(commandStatesFor(event, view, status()));
+    if (event == CommandEvent::DocumentActivated && doc && m_cboLang) {
+        // The language list shows the active editor's language.
+        const int index = m_cboLang->findText(doc->CodeMax()->Language(), Qt::MatchFixedString);
+        m_cboLang->setCurrentIndex(index);
+    }
 }
 
 void EditingCommands::apply(const CommandStates& states)
