@@ -1,10 +1,114 @@
+#include "core/dialogs/text_dialogs.h"
+
+#include "core/app/text_file.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/dialog_rules.h"
 
+#include <QCollator>
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace velvane {
 
 namespace {
+
+// Callers write flags as "True"/"False"; take the other spellings too.
+bool flagValue(const QString& value)
+{
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || value == QLatin1String("1")
+           || value == QLatin1String("-1");
+}
+
+// "Písmo": a font tag around the selection.
+class FontDialog : public DialogModel {
+public:
+    explicit FontDialog(BuildContext& ctx) : DialogModel(ctx)
+    {
+        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Název písma:"));
+        Field& size = declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Velikost písma:"));
+        size.min = -7;
+        size.max = 72;
+        declare(QStringLiteral("Text2"), Kind::Colour, QStringLiteral("Barva písma:"));
+    }
+    QString name() const override { return QStringLiteral("frmFont"); }
+    QString caption() const override { return QStringLiteral("Písmo"); }
+    void load() override
+    {
+        QStringList names = m_ctx.fontNames ? m_ctx.fontNames() : QStringList();
+        names.removeDuplicates();
+        QCollator collator(m_ctx.locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(names.begin(), names.end(),
+                  [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        mutableField(QStringLiteral("Combo1"))->items = names;
+    }
+    DialogOutcome ok() override
+    {
+        QString start = QStringLiteral("<font");
+        appendAttribute(start, QStringLiteral("face"), field(QStringLiteral("Combo1")));
+        appendAttribute(start, QStringLiteral("size"), field(QStringLiteral("Text1")));
+        appendAttribute(start, QStringLiteral("color"), field(QStringLiteral("Text2")));
+        start += QLatin1Char('>');
+        DialogOutcome out;
+        out.request = request::Snippet{start, m_ctx.selection, QStringLiteral("</font>"), false, true};
+        return out;
+    }
+};
+
+// "Hypertextový odkaz". The link text goes into the start, so the design
+// view pastes start and "</a>" over its selection, as the code view does.
+class HyperlinkDialog : public DialogModel {
+public:
+    explicit HyperlinkDialog(BuildContext& ctx) : DialogModel(ctx)
+    {
+        declare(QStringLiteral("Combo1"), Kind::EditableList).items =
+            QStringList{QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("file://"),
+                        QStringLiteral("mailto:")};
+        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj odkazu:")).filter = filters::documents();
+        declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Cílový rám:")).items =
+            QStringList{QStringLiteral("_blank"), QStringLiteral("_top"), QStringLiteral("_parent"),
+                        QStringLiteral("_self")};
+        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Název kotvy:"));
+        declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Titulek odkazu:"));
+        declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Text odkazu:"));
+    }
+    QString name() const override { return QStringLiteral("frmHyperlink"); }
+    QString caption() const override { return QStringLiteral("Hypertextový odkaz"); }
+    void setPreset(const QString& preset, const QString& value) override
+    {
+        if (preset == QLatin1String("sMail"))
+            m_mail = flagValue(value);
+        else
+            DialogModel::setPreset(preset, value);
+    }
+    void load() override
+    {
+        if (m_mail)
+            setOwn(QStringLiteral("Combo1"), QStringLiteral("mailto:"));
+        setOwn(QStringLiteral("Text3"), m_ctx.selection);
+    }
+    DialogOutcome ok() override
+    {
+        QString start = QStringLiteral("<a");
+        const QString source = field(QStringLiteral("Text1"));
+        // The protocol goes in front of the source as it is, even when the
+        // source already has one.
+        if (!source.isEmpty())
+            appendAttribute(start, QStringLiteral("href"), field(QStringLiteral("Combo1")) + source);
+        appendAttribute(start, QStringLiteral("target"), field(QStringLiteral("Combo2")));
+        appendAttribute(start, QStringLiteral("name"), field(QStringLiteral("Text2")));
+        appendAttribute(start, QStringLiteral("title"), field(QStringLiteral("Text4")));
+        start += QLatin1Char('>') + field(QStringLiteral("Text3"));
+        DialogOutcome out;
+        out.request = request::Snippet{start, QString(), QStringLiteral("</a>"), true, false};
+        return out;
+    }
+
+private:
+    bool m_mail = false;
+};
 
 // "Kotva": a named anchor around the selection.
 class AnchorDialog : public DialogModel {
@@ -67,12 +171,125 @@ protected:
     }
 };
 
+// "Mapa znaků": clicked cells collect character references in Text1.
+class SpecialCharDialog : public DialogModel {
+public:
+    explicit SpecialCharDialog(BuildContext& ctx) : DialogModel(ctx)
+    {
+        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Vybrané znaky:"));
+    }
+    QString name() const override { return QStringLiteral("frmSpecialChar"); }
+    QString caption() const override { return QStringLiteral("Mapa znaků"); }
+    bool press(const QString& control) override
+    {
+        const int code = cellCode(control);
+        if (code < 0)
+            return DialogModel::press(control);
+        setOwn(QStringLiteral("Text1"),
+               field(QStringLiteral("Text1")) + QStringLiteral("&#") + QString::number(code) + QLatin1Char(';'));
+        return true;
+    }
+    DialogOutcome ok() override
+    {
+        // An empty Text1 still replaces the selection by nothing.
+        DialogOutcome out;
+        out.request = request::Snippet{field(QStringLiteral("Text1")), QString(), QString(), false, false};
+        return out;
+    }
+
+private:
+    // The code of "pChar(n)", -1 for anything else.
+    static int cellCode(const QString& control)
+    {
+        if (!control.startsWith(QLatin1String("pChar(")) || !control.endsWith(QLatin1Char(')')))
+            return -1;
+        bool ok = false;
+        const int code = control.mid(6, control.size() - 7).toInt(&ok);
+        if (!ok || specialchars::cellControl(code) != control)
+            return -1;
+        return code == 10 || (code >= 32 && code <= 255) ? code : -1;
+    }
+};
+
 } // namespace
+
+namespace specialchars {
+
+QList<int> cellCodes()
+{
+    QList<int> codes{10};
+    for (int code = 32; code <= 255; ++code)
+        codes.append(code);
+    return codes;
+}
+
+QString glyph(int code)
+{
+    if (code < 33 || code > 255)
+        return {};
+    QStringDecoder decoder("windows-1250");
+    if (!decoder.isValid())
+        return code < 127 ? QString(QChar(code)) : QString();
+    const QString text = decoder(QByteArray(1, char(code)));
+    if (text.size() != 1 || text[0] == QChar::ReplacementCharacter || text[0].category() == QChar::Other_Control)
+        return {};
+    return text;
+}
+
+QString cellControl(int code)
+{
+    return QStringLiteral("pChar(") + QString::number(code) + QLatin1Char(')');
+}
+
+} // namespace specialchars
+
+TextFromFileDialog::TextFromFileDialog(BuildContext& ctx) : DialogModel(ctx)
+{
+    declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Text ze souboru:"));
+    declare(QStringLiteral("Image1"), Kind::Button);
+    declare(QStringLiteral("cText"), Kind::MultiLineText);
+}
+
+bool TextFromFileDialog::press(const QString& control)
+{
+    if (control != QLatin1String("Image1"))
+        return DialogModel::press(control);
+    const QString filter = filters::documentsAlt();
+    std::optional<QString> chosen;
+    if (m_openFile)
+        chosen = m_openFile(filter);
+    else if (m_ctx.browseFile)
+        chosen = m_ctx.browseFile(filter);
+    // A cancelled Open dialog changes nothing, so edits in the preview stay.
+    if (!chosen || chosen->isEmpty())
+        return true;
+    m_fileName = *chosen;
+    DecodedText decoded;
+    QString error;
+    // A file that cannot be read leaves the preview as it was.
+    if (readTextFile(m_fileName, &decoded, &error))
+        setOwn(QStringLiteral("cText"), decoded.text);
+    setOwn(QStringLiteral("Text1"), m_fileName);
+    return true;
+}
+
+DialogOutcome TextFromFileDialog::ok()
+{
+    DialogOutcome out;
+    out.request = request::Snippet{QStringLiteral("<!-- Vlozeno ze souboru: ") + m_fileName + QStringLiteral(" -->\r\n")
+                                       + field(QStringLiteral("cText")),
+                                   QString(), QString(), false, false};
+    return out;
+}
 
 void registerTextDialogs(DialogRegistry& r)
 {
+    r.add(QStringLiteral("frmFont"), [](BuildContext& ctx) { return std::make_unique<FontDialog>(ctx); });
+    r.add(QStringLiteral("frmHyperlink"), [](BuildContext& ctx) { return std::make_unique<HyperlinkDialog>(ctx); });
     r.add(QStringLiteral("frmAnchor"), [](BuildContext& ctx) { return std::make_unique<AnchorDialog>(ctx); });
     r.add(QStringLiteral("frmHR"), [](BuildContext& ctx) { return std::make_unique<HorizontalLineDialog>(ctx); });
+    r.add(QStringLiteral("frmSpecialChar"), [](BuildContext& ctx) { return std::make_unique<SpecialCharDialog>(ctx); });
+    r.add(QStringLiteral("frmTextFromFile"), [](BuildContext& ctx) { return std::make_unique<TextFromFileDialog>(ctx); });
 }
 
 } // namespace velvane
