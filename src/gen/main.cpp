@@ -12,6 +12,8 @@
 #include "core/commands/html_catalogue.h"
 #include "core/commands/request.h"
 #include "core/dialogs/dialog_json.h"
+#include "core/dialogs/image_dialogs.h"
+#include "core/dialogs/text_dialogs.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/insertion.h"
 
@@ -218,6 +220,16 @@ Answer runDialog(const QStringList& args, const Options& o, BuildContext& ctx)
     std::unique_ptr<DialogModel> model = registry.create(args[0], ctx);
     if (!model)
         throw UsageError{u"no dialog \"%1\" (there are: %2)"_s.arg(args[0], registry.names().join(u", "_s))};
+    // Dialogs that ask the Open dialog themselves get the path as given.
+    const auto openFile = [file = o.file](const QString&) -> std::optional<QString> {
+        if (!file || file->isEmpty())
+            return std::nullopt;
+        return *file;
+    };
+    if (auto* image = dynamic_cast<ImageDialog*>(model.get()))
+        image->setOpenFile(openFile);
+    else if (auto* text = dynamic_cast<TextFromFileDialog*>(model.get()))
+        text->setOpenFile(openFile);
     for (const auto& [name, value] : o.presets)
         model->setPreset(name, value);
     model->load();
