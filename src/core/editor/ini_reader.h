@@ -33,15 +33,20 @@ public:
     QString value(const QString& section, const QString& key) const;
 
 private:
+    // Offsets into m_text.
+    struct Section {
+        qsizetype nameStart, nameLength;
+        size_t firstEntry;
+    };
     struct Entry {
-        qsizetype sectionStart, sectionLength;  // the section name, in m_text
         qsizetype keyStart, keyLength;
-        qsizetype valueStart, valueLength;      // trimmed, quotes removed
+        qsizetype valueStart, valueLength; // trimmed, quotes removed
     };
     void parse();
 
     bool m_read = false;
     QString m_text;
+    std::vector<Section> m_sections;
     std::vector<Entry> m_entries;
 };
 

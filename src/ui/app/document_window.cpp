@@ -5,7 +5,9 @@
 #include "core/app/settings_keys.h"
 #include "ui/app/app_context.h"
 #include "ui/commands/design_view.h"
+#include "ui/editor/appearance_settings.h"
 #include "ui/editor/code_editor.h"
+#include "ui/editor/editor_settings_dialog.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -59,6 +61,8 @@ DocumentWindow::DocumentWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     m_stack->addWidget(m_codeMax);
     layout->addLayout(m_stack, 1);
 
+    AttachEditorSettingsDialog(*m_codeMax, *m_ctx.prompts);
+    ReadSettings(*m_codeMax, *m_ctx.settings);
     connect(m_codeMax, &CodeEditor::selectionChangedEvent, this, &DocumentWindow::onSelectionChanged);
     connect(m_codeMax, &CodeEditor::mouseButtonEvent, this, [this](int button, const QPoint& pos) {
         if (button == 2)
@@ -303,6 +307,7 @@ void DocumentWindow::switchView(const QString& key)
 void DocumentWindow::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(this);
+    WriteSettings(*m_codeMax, *m_ctx.settings);
     if (!m_jmenoTempu.isEmpty())
         QFile::remove(m_jmenoTempu);
     event->accept();

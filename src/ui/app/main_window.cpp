@@ -10,6 +10,7 @@
 #include "ui/commands/editing_commands.h"
 #include "ui/commands/html_commands.h"
 #include "ui/editor/code_editor.h"
+#include "ui/editor/language_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -303,6 +304,12 @@ void MainWindow::buildMenus()
     connect(m_viewLeftPanelAction, &QAction::triggered, this, [this] {
         m_picBackLeft->setVisible(!m_picBackLeft->isVisibleTo(this));
         updateViewChecks();
+    });
+
+    view->addSeparator();
+    AddEditorViewItems(*view, [this]() -> CodeEditor* {
+        DocumentWindow* d = activeDocument();
+        return d ? d->CodeMax() : nullptr;
     });
 
     m_windowMenu = bar->addMenu(QStringLiteral("&Okna"));

@@ -9,6 +9,7 @@
 #include "ui/app/picture_window.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/editor/code_editor.h"
+#include "ui/editor/language_ui.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -114,6 +115,7 @@ DocumentWindow* MainWindow::pOpenFile(const QString& path)
     if (info.exists() || info.isSymLink())
         doc->loadFile(chosen, &problem);
     doc->setTag(chosen);
+    pSetLanguageByFileName(chosen, *doc->CodeMax());
     doc->setCaption(fileNameOf(chosen));
     doc->CodeMax()->setModified(false);
     if (QMdiSubWindow* sub = subWindowOf(doc))

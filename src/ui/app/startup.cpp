@@ -3,11 +3,15 @@
 #include "core/app/settings_keys.h"
 #include "core/app/startup_rules.h"
 #include "ui/app/app_context.h"
+#include "ui/app/document_window.h"
 #include "ui/app/main_window.h"
 #include "ui/app/splash_window.h"
+#include "ui/commands/editing_commands.h"
 #include "ui/editor/code_editor.h"
+#include "ui/editor/language_ui.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 namespace velvane {
 
@@ -41,6 +45,12 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
     status("Načítám skripty...");
     status("Načítám seznam tagů...");
     status("Načítám seznam syntaxí...");
+    RegisterAllLanguages();
+    if (QComboBox* languages = main.editingCommands()->languageBox())
+        FillLanguageCombo(*languages, [&main]() -> CodeEditor* {
+            DocumentWindow* d = main.activeDocument();
+            return d && d->viewMode() == DocumentWindow::CodeView ? d->CodeMax() : nullptr;
+        });
     status("Nastavení klávesových zkratek...");
     RemoveDefaultHotkeys();
 

@@ -1,5 +1,8 @@
 #include "ui/editor/code_editor.h"
 
+#include "core/editor/lexer.h"
+#include "ui/editor/syntax_lexer.h"
+
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -129,10 +132,10 @@ void CodeEditorGlobals::Initialize()
     CodeEditorGlobals& g = Instance();
     g.m_hotkeysReady = false;
     g.EnsureHotkeys();
-    g.m_languages.clear();
     g.m_macros.fill(QString());
     g.m_nextMacroSlot = 1;
     Q_EMIT g.hotkeysChanged();
+    RemoveAllLanguages();
 }
 
 int CodeEditorGlobals::HotkeyCount(int command)
@@ -193,10 +196,21 @@ void CodeEditorGlobals::AddLanguage(const QString& name, const QVariant& definit
     for (auto& entry : g.m_languages) {
         if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
             entry = {name, definition};
+            Q_EMIT g.languagesChanged();
             return;
         }
     }
     g.m_languages.append({name, definition});
+    Q_EMIT g.languagesChanged();
+}
+
+void CodeEditorGlobals::RemoveAllLanguages()
+{
+    CodeEditorGlobals& g = Instance();
+    if (g.m_languages.isEmpty())
+        return;
+    g.m_languages.clear();
+    Q_EMIT g.languagesChanged();
 }
 
 QStringList CodeEditorGlobals::LanguageNames()
@@ -289,6 +303,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
             markerAdd(line, BookmarkMarker);
     });
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::ApplyHotkeys);
+    connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::languagesChanged, this, &CodeEditor::RefreshSyntax);
 
     ApplyHotkeys();
     ApplyLook();
@@ -880,6 +895,54 @@ void CodeEditor::SetLanguage(const QString& name)
 {
     const QString registered = CodeEditorGlobals::FindLanguage(name);
     m_language = registered.isEmpty() ? name : registered;
+    RefreshSyntax();
+}
+
+void CodeEditor::SetColorSyntax(bool on)
+{
+    m_colorSyntax = on;
+    RefreshSyntax();
+}
+
+SyntaxLexer* CodeEditor::Syntax() const
+{
+    return lexer() == m_syntax ? m_syntax : nullptr;
+}
+
+namespace {
+
+LanguagePtr compiledLanguage(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const QVariant definition = CodeEditorGlobals::LanguageDefinition(name);
+    return definition.canConvert<LanguagePtr>() ? definition.value<LanguagePtr>() : LanguagePtr();
+}
+
+} // namespace
+
+// The lexer is attached only while something is coloured, so that plain
+// editors stay as cheap as a bare QsciScintilla.
+void CodeEditor::RefreshSyntax()
+{
+    const LanguagePtr main = m_colorSyntax ? compiledLanguage(m_language) : LanguagePtr();
+    if (!main) {
+        if (m_syntax && lexer() == m_syntax) {
+            setLexer(nullptr);
+            m_syntax->setLanguages({});
+            Sci(SCI_CLEARDOCUMENTSTYLE);
+            ApplyLook();
+        }
+        return;
+    }
+    if (!m_syntax)
+        m_syntax = new SyntaxLexer(this);
+    m_syntax->setLanguages(lexerLanguagesFor(main, compiledLanguage));
+    if (lexer() != m_syntax) {
+        setLexer(m_syntax);
+        // Attaching resets the styles to the lexer's defaults.
+        ApplyLook();
+    }
 }
 
 void CodeEditor::SetDisplayLeftMargin(bool on)
@@ -1006,6 +1069,19 @@ void CodeEditor::SetFontSize(double points)
     ApplyLook();
 }
 
+void CodeEditor::BeginLookChange()
+{
+    ++m_lookDeferred;
+}
+
+void CodeEditor::EndLookChange()
+{
+    if (m_lookDeferred > 0 && --m_lookDeferred == 0 && m_lookPending) {
+        m_lookPending = false;
+        ApplyLook();
+    }
+}
+
 void CodeEditor::SetFontBold(bool on)
 {
     m_fontBold = on;
@@ -1081,6 +1157,10 @@ int CodeEditor::FromQColor(const QColor& colour)
 // colours and styles of the kinds of text through the getters.
 void CodeEditor::ApplyLook()
 {
+    if (m_lookDeferred > 0) {
+        m_lookPending = true;
+        return;
+    }
     const QPalette pal = palette();
     auto colourOr = [this](int index, const QColor& fallback) {
         const int c = m_colours[size_t(index)];
@@ -1104,6 +1184,7 @@ void CodeEditor::ApplyLook()
     if (m_colours[ElementTextBk] >= 0)
         Sci(SCI_STYLESETBACK, 0, m_colours[ElementTextBk]);
     applyStyleCode(0, m_styles[StyleText], true);
+    ApplySyntaxStyles();
 
     Sci(SCI_STYLESETFORE, STYLE_LINENUMBER, colourOr(ElementLineNumber, pal.color(QPalette::ButtonText)));
     Sci(SCI_STYLESETBACK, STYLE_LINENUMBER, colourOr(ElementLineNumberBk, pal.color(QPalette::Button)));
@@ -1124,6 +1205,28 @@ void CodeEditor::ApplyLook()
     // The line-number margin's width follows the font.
     if (m_lineNumbering)
         ApplyMargins();
+}
+
+// Style k is TextKind k: colour index 4 + 2k and its background, font style
+// index k. An element without a colour of its own takes the text's.
+void CodeEditor::ApplySyntaxStyles()
+{
+    const QPalette pal = palette();
+    const int text = m_colours[ElementText] >= 0 ? m_colours[ElementText] : FromQColor(pal.color(QPalette::Text));
+    const int back = m_colours[ElementTextBk] >= 0   ? m_colours[ElementTextBk]
+                     : m_colours[ElementWindow] >= 0 ? m_colours[ElementWindow]
+                                                     : FromQColor(pal.color(QPalette::Base));
+    for (int k = 1; k < kTextKindCount; ++k) {
+        const auto style = static_cast<unsigned long>(k);
+        const int fore = m_colours[size_t(ElementText + 2 * k)];
+        const int paper = m_colours[size_t(ElementTextBk + 2 * k)];
+        Sci(SCI_STYLESETFORE, style, fore >= 0 ? fore : text);
+        Sci(SCI_STYLESETBACK, style, paper >= 0 ? paper : back);
+        const int code = m_styles[size_t(k)];
+        Sci(SCI_STYLESETBOLD, style, m_fontBold || (code & FontStyleBold));
+        Sci(SCI_STYLESETITALIC, style, m_fontItalic || (code & FontStyleItalic));
+        Sci(SCI_STYLESETUNDERLINE, style, m_fontUnderline || (code & FontStyleUnderline));
+    }
 }
 
 // ---- key bindings -------------------------------------------------------------------

@@ -30,6 +30,8 @@ class QsciPrinter;
 
 namespace velvane {
 
+class SyntaxLexer;
+
 // Lines and columns are zero-based and count characters (code points).
 struct SelectionRange {
     int startLine = 0;
@@ -65,9 +67,13 @@ public:
     // A command's bindings as combined Qt key codes.
     static QList<int> Hotkeys(int command);
 
-    // Languages are kept by name (compared ignoring case); the definition is
-    // opaque here.
+    // Languages are kept by name (compared ignoring case); a later one of the
+    // same name replaces the earlier. A definition holding a LanguagePtr
+    // (core/editor/lexer.h) colours the editors that use it; any other value
+    // is kept but colours nothing.
     static void AddLanguage(const QString& name, const QVariant& definition);
+    // The preparatory call before languages are registered: forgets them all.
+    static void RemoveAllLanguages();
     static QStringList LanguageNames();
     // The registered spelling of a name, empty when it is not registered.
     static QString FindLanguage(const QString& name);
@@ -81,6 +87,7 @@ public:
 
 Q_SIGNALS:
     void hotkeysChanged();
+    void languagesChanged();
 
 private:
     CodeEditorGlobals();
@@ -234,14 +241,18 @@ public:
     bool PrintTo(QsciPrinter& printer, bool colour = true);
     void SetPrintDialog(PrintDialogFunction chooser) { m_printDialog = std::move(chooser); }
 
-    // Language, by registered name ("" for none).
+    // Language, by registered name ("" for none). While ColorSyntax is on,
+    // the text is coloured by the language's definition, and by those of the
+    // languages embedded in it; a language registered later is picked up.
     QString Language() const { return m_language; }
     void SetLanguage(const QString& name);
     bool IsLanguage(const QString& name) const { return m_language.compare(name, Qt::CaseInsensitive) == 0; }
+    // The lexer colouring the text, null while nothing is coloured.
+    SyntaxLexer* Syntax() const;
 
     // Options
     bool ColorSyntax() const { return m_colorSyntax; }
-    void SetColorSyntax(bool on) { m_colorSyntax = on; }
+    void SetColorSyntax(bool on);
     bool DisplayLeftMargin() const { return m_displayLeftMargin; }
     void SetDisplayLeftMargin(bool on);
     bool LineNumbering() const { return m_lineNumbering; }
@@ -275,6 +286,11 @@ public:
     void SetFontStrikethrough(bool on) { m_fontStrikethrough = on; }
     QFont EditorFont() const;
 
+    // Between these calls colour, style and font changes are applied once, at
+    // the end; calls nest.
+    void BeginLookChange();
+    void EndLookChange();
+
     // Colours have red in the low byte; -1 means the element has none of its own.
     int GetElementColor(int index) const;
     bool SetElementColor(int index, int colour);
@@ -295,6 +311,7 @@ Q_SIGNALS:
     void mouseButtonEvent(int button, QPoint pos);
     void findDialogRequested(bool replace);
     void repeatCountRequested();
+    // Command 224: the editor's own settings dialog (editor_settings_dialog.h).
     void settingsDialogRequested();
 
 protected:
@@ -322,6 +339,8 @@ private:
 
     void ApplyHotkeys();
     void ApplyLook();
+    void ApplySyntaxStyles();
+    void RefreshSyntax();
     void ApplyMargins();
     void RefreshLineNumbers();
     bool CustomLineNumbers() const;
@@ -355,6 +374,9 @@ private:
 
     std::array<int, ElementCount> m_colours{};
     std::array<int, StyleElementCount> m_styles{};
+    int m_lookDeferred = 0;
+    bool m_lookPending = false;
+    SyntaxLexer* m_syntax = nullptr;
 
     bool m_checkPending = false;
     long m_lastPos = -1;
