@@ -361,13 +361,16 @@ private Q_SLOTS:
         QVERIFY(!view.ExecCommand(5049));
     }
 
-    void commandsOfLaterWork_data()
+    // Table, positioning and layer commands need a cell or an element of
+    // their own (tst_web_design_commands covers them); an unknown number
+    // does nothing.
+    void commandsWithoutTheirElement_data()
     {
         QTest::addColumn<int>("command");
         for (int n : {5005, 5006, 5007, 5019, 5020, 5021, 5027, 5028, 5029, 5036, 5037, 5040, 5041, 5047, 1})
             QTest::addRow("%d", n) << n;
     }
-    void commandsOfLaterWork()
+    void commandsWithoutTheirElement()
     {
         QFETCH(int, command);
         WebDesignView view;

@@ -44,9 +44,11 @@ public:
     virtual bool SetBodyStyle(const QString& property, const QString& value) = 0;
     virtual void SetShowBorders(bool on) = 0;
     virtual void SetShowDetails(bool on) = 0;
+    virtual void SetSnapToGrid(bool on, int stepX, int stepY) = 0;
     virtual bool ExecCommand(int command) = 0;
     virtual int QueryStatus(int command) = 0;
     virtual QVariant EvaluateScript(const QString& script) = 0;
+    virtual bool FindText(const QString& text, bool backwards, bool matchCase) = 0;
 };
 
 // The entry point the engine library exports.

@@ -91,6 +91,7 @@ DesignEngine* DesignView::engine()
     layout()->addWidget(m_engine->widget());
     m_engine->SetShowBorders(m_showBorders);
     m_engine->SetShowDetails(m_showDetails);
+    pushGrid();
     return m_engine.get();
 }
 
@@ -193,6 +194,30 @@ void DesignView::SetShowDetails(bool on)
         m_engine->SetShowDetails(on);
 }
 
+void DesignView::SetSnapToGrid(bool on)
+{
+    m_snapToGrid = on;
+    pushGrid();
+}
+
+void DesignView::SetSnapToGridX(int step)
+{
+    m_snapToGridX = step;
+    pushGrid();
+}
+
+void DesignView::SetSnapToGridY(int step)
+{
+    m_snapToGridY = step;
+    pushGrid();
+}
+
+void DesignView::pushGrid()
+{
+    if (m_engine)
+        m_engine->SetSnapToGrid(m_snapToGrid, m_snapToGridX, m_snapToGridY);
+}
+
 bool DesignView::ExecCommand(int command)
 {
     DesignEngine* e = engine();
@@ -209,6 +234,12 @@ QVariant DesignView::EvaluateScript(const QString& script)
 {
     DesignEngine* e = engine();
     return e ? e->EvaluateScript(script) : QVariant();
+}
+
+bool DesignView::FindText(const QString& text, bool backwards, bool matchCase)
+{
+    DesignEngine* e = engine();
+    return e && e->FindText(text, backwards, matchCase);
 }
 
 } // namespace velvane

@@ -77,17 +77,21 @@ public:
     void SetShowBorders(bool on);
     bool ShowDetails() const { return m_showDetails; }
     void SetShowDetails(bool on);
+    // Dragged elements land on multiples of the grid steps while on.
     bool SnapToGrid() const { return m_snapToGrid; }
-    void SetSnapToGrid(bool on) { m_snapToGrid = on; }
+    void SetSnapToGrid(bool on);
     int SnapToGridX() const { return m_snapToGridX; }
-    void SetSnapToGridX(int step) { m_snapToGridX = step; }
+    void SetSnapToGridX(int step);
     int SnapToGridY() const { return m_snapToGridY; }
-    void SetSnapToGridY(int step) { m_snapToGridY = step; }
+    void SetSnapToGridY(int step);
 
     bool ExecCommand(int command);
     // 3 available, 7 available and on, 0 otherwise.
     int QueryStatus(int command);
     QVariant EvaluateScript(const QString& script);
+    // The component's own search: selects and shows the next (or previous)
+    // occurrence, wrapping round; false when there is none.
+    bool FindText(const QString& text, bool backwards = false, bool matchCase = false);
 
 Q_SIGNALS:
     void displayChanged();
@@ -101,6 +105,7 @@ protected:
 
 private:
     DesignEngine* engine();
+    void pushGrid();
 
     Mode m_mode;
     std::unique_ptr<DesignEngine> m_engine;

@@ -53,9 +53,19 @@ public:
     }
     void SetShowBorders(bool on) override { m_view->SetShowBorders(on); }
     void SetShowDetails(bool on) override { m_view->SetShowDetails(on); }
+    void SetSnapToGrid(bool on, int stepX, int stepY) override
+    {
+        m_view->SetSnapToGridX(stepX);
+        m_view->SetSnapToGridY(stepY);
+        m_view->SetSnapToGrid(on);
+    }
     bool ExecCommand(int command) override { return m_view->ExecCommand(command); }
     int QueryStatus(int command) override { return m_view->QueryStatus(command); }
     QVariant EvaluateScript(const QString& script) override { return m_view->EvaluateScript(script); }
+    bool FindText(const QString& text, bool backwards, bool matchCase) override
+    {
+        return m_view->FindText(text, backwards, matchCase);
+    }
 
 private:
     WebDesignView* m_view;

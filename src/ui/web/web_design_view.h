@@ -110,18 +110,31 @@ public:
     bool ShowDetails() const { return m_showDetails; }
     void SetShowDetails(bool on);
     bool SnapToGrid() const { return m_snapToGrid; }
-    void SetSnapToGrid(bool on) { m_snapToGrid = on; }
+    // An absolutely positioned element dragged with the mouse lands on
+    // multiples of the grid steps (pixels) while SnapToGrid is on.
+    void SetSnapToGrid(bool on);
     int SnapToGridX() const { return m_snapToGridX; }
-    void SetSnapToGridX(int step) { m_snapToGridX = step; }
+    void SetSnapToGridX(int step);
     int SnapToGridY() const { return m_snapToGridY; }
-    void SetSnapToGridY(int step) { m_snapToGridY = step; }
+    void SetSnapToGridY(int step);
 
     // Commands by number: 5000 bold, 5002 copy, 5003 cut, 5004 delete,
-    // 5008 find, 5023 italic, 5032 paste, 5033 redo, 5035 select all,
-    // 5048 underline, 5049 undo. Other numbers are not handled.
+    // 5005 delete table cells, 5006 delete table columns, 5007 delete table
+    // rows, 5008 find, 5019 insert a table cell, 5020 insert a table column,
+    // 5021 insert a table row, 5023 italic, 5027 lock the element's position
+    // (toggle), 5028 absolute position (toggle), 5029 merge table cells,
+    // 5032 paste, 5033 redo, 5035 select all, 5036 one layer back, 5037 one
+    // layer forward, 5040 to the back, 5041 to the front, 5047 split a table
+    // cell, 5048 underline, 5049 undo. Other numbers are not handled.
+    // Each edit is one undo step.
     bool ExecCommand(int command);
     // 3 available, 7 available and on, 0 otherwise.
     int QueryStatus(int command);
+
+    // Selects the next (or previous) occurrence of the text after the
+    // selection, wrapping round, and scrolls to it; false when there is none
+    // (the selection then stays as it was).
+    bool FindText(const QString& text, bool backwards = false, bool matchCase = false);
 
     // Runs a script in our own script world (never the page's) and waits for
     // its value; an invalid value when there is no page or no answer.
@@ -160,6 +173,7 @@ private:
     void ensurePage();
     void applyMode();
     void pushDisplayAids();
+    void pushGrid();
     bool loadSource(const Source& source);
     bool runLoad(const std::function<void()>& start);
     bool writeLarge(const QString& html, const QUrl& base);
