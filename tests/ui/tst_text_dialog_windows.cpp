@@ -7,7 +7,7 @@
 #include "ui/app/document_window.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/color_text.h"
-#include "ui/dialogs/special_char_window.h"
+#include "ui/dialogs/char_map_window.h"
 #include "ui/dialogs/up_down.h"
 #include "ui/editor/code_editor.h"
 

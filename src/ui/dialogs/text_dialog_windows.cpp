@@ -2,7 +2,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/dialog_windows.h"
-#include "ui/dialogs/special_char_window.h"
+#include "ui/dialogs/char_map_window.h"
 #include "ui/editor/code_editor.h"
 
 #include <QFormLayout>

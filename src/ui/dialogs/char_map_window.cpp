@@ -1,4 +1,4 @@
-#include "ui/dialogs/special_char_window.h"
+#include "ui/dialogs/char_map_window.h"
 
 #include "core/dialogs/text_dialogs.h"
 
