@@ -235,8 +235,13 @@ Answer runDialog(const QStringList& args, const Options& o, BuildContext& ctx)
     model->load();
     for (const QString& step : args.mid(1))
         runStep(*model, step);
-    if (o.cancel)
-        return answerFor(request::Nothing{});
+    if (o.cancel) {
+        // Cancel writes nothing itself; what the dialog stored before stays.
+        DialogOutcome cancelled;
+        cancelled.request = request::Nothing{};
+        cancelled.settings = model->settingWrites();
+        return {toJson(cancelled), ExitOk};
+    }
     const DialogOutcome outcome = model->ok();
     return {toJson(outcome), std::holds_alternative<request::Refusal>(outcome.request) ? ExitRefusal : ExitOk};
 }

@@ -5,6 +5,7 @@
 
 using namespace velvane;
 using test::DialogFixture;
+using test::run;
 using test::snippetOf;
 
 namespace {
@@ -17,13 +18,6 @@ public:
     QString bodyStyle(const QString&) override { return {}; }
     QString documentProperty(const QString&) override { return {}; }
 };
-
-// "CONTROL=VALUE" steps as the user would type them.
-void run(DialogModel& m, const QStringList& steps)
-{
-    for (const QString& step : steps)
-        m.setField(step.section('=', 0, 0), step.section('=', 1));
-}
 
 const QStringList kAllFields{"Text1=img/bg.gif", "tColor(0)=#FFFFFF", "Check1=1", "tColor(1)=black",
                              "tColor(2)=#00f",   "tColor(3)=red",     "tColor(4)=green", "Text2=10",

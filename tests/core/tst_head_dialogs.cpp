@@ -5,6 +5,7 @@
 
 using namespace velvane;
 using test::DialogFixture;
+using test::run;
 using test::snippetOf;
 
 namespace {
@@ -13,19 +14,6 @@ request::Head headOf(const DialogOutcome& o)
 {
     const auto* h = std::get_if<request::Head>(&o.request);
     return h ? *h : request::Head{"(no head request)", ""};
-}
-
-// "CONTROL=VALUE" sets a field, "press:NAME" presses, "select:LIST=ROW" selects a row.
-void run(DialogModel& m, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        if (step.startsWith("press:"))
-            QVERIFY(m.press(step.mid(6)));
-        else if (step.startsWith("select:"))
-            QVERIFY(m.selectRow(step.mid(7).section('=', 0, 0), step.section('=', 1).toInt()));
-        else
-            m.setField(step.section('=', 0, 0), step.section('=', 1));
-    }
 }
 
 using Fields = QList<QPair<QString, QString>>;

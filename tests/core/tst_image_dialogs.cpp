@@ -6,21 +6,12 @@
 
 using namespace velvane;
 using test::DialogFixture;
+using test::run;
 using test::snippetOf;
 
 using Fields = QList<QPair<QString, QString>>;
 
 namespace {
-
-void run(DialogModel& m, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        if (step.startsWith(QLatin1String("press:")))
-            QVERIFY(m.press(step.mid(6)));
-        else
-            m.setField(step.section('=', 0, 0), step.section('=', 1));
-    }
-}
 
 // A context whose Open dialog answers chosen (nothing: cancelled) and whose
 // pictures all have the given size (invalid: unreadable).

@@ -5,20 +5,10 @@
 
 using namespace velvane;
 using test::DialogFixture;
+using test::run;
 using test::snippetOf;
 
 namespace {
-
-// "Control=value" sets a field as typed; "press:Control" presses it.
-void run(DialogModel& m, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        if (step.startsWith(QLatin1String("press:")))
-            QVERIFY(m.press(step.mid(6)));
-        else
-            m.setField(step.section('=', 0, 0), step.section('=', 1));
-    }
-}
 
 // The message of a refused OK, or "" when it was not refused.
 QString refusalOf(const DialogOutcome& o)

@@ -8,20 +8,10 @@
 
 using namespace velvane;
 using test::DialogFixture;
+using test::run;
 using test::snippetOf;
 
 namespace {
-
-// Steps as velvane-gen takes them: "CONTROL=VALUE" or "press:NAME".
-void run(DialogModel& m, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        if (step.startsWith("press:"))
-            QVERIFY2(m.press(step.mid(6)), qPrintable(step));
-        else
-            m.setField(step.section('=', 0, 0), step.section('=', 1));
-    }
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -27,6 +27,25 @@ struct DialogFixture {
     }
 };
 
+// Steps as velvane-gen takes them: "CONTROL=VALUE", "press:NAME",
+// "press:TABS=N" (a tab from 1) or "select:LIST=ROW".
+inline void run(DialogModel& m, const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("press:")) && step.contains(QLatin1Char('='))) {
+            QVERIFY2(m.chooseTab(step.mid(6).section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1).toInt()),
+                     qPrintable(step));
+        } else if (step.startsWith(QLatin1String("press:"))) {
+            QVERIFY2(m.press(step.mid(6)), qPrintable(step));
+        } else if (step.startsWith(QLatin1String("select:"))) {
+            QVERIFY2(m.selectRow(step.mid(7).section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1).toInt()),
+                     qPrintable(step));
+        } else {
+            m.setField(step.section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1));
+        }
+    }
+}
+
 // The snippet of an outcome, or an empty one when it is something else.
 inline request::Snippet snippetOf(const DialogOutcome& o)
 {

@@ -1,5 +1,6 @@
 #include "core/dialogs/dialog_model.h"
 
+#include "core/app/settings_store.h"
 #include "core/dialogs/dialog_groups.h"
 
 namespace velvane {
@@ -48,6 +49,48 @@ DialogModel::Field& DialogModel::declare(const QString& control, Kind kind, cons
     f.value = value;
     m_fields.append(f);
     return m_fields.last();
+}
+
+DialogModel::Field& DialogModel::declareSpin(const QString& control, const QString& caption, int min, int max,
+                                             const QString& value)
+{
+    Field& f = declare(control, Kind::Spin, caption, value);
+    f.min = min;
+    f.max = max;
+    return f;
+}
+
+void DialogModel::removeSelectedRow(const QString& list)
+{
+    Field* f = mutableField(list);
+    if (!f)
+        return;
+    bool isRow = false;
+    const int row = f->value.toInt(&isRow);
+    if (isRow && row >= 0 && row < f->items.size()) {
+        f->items.removeAt(row);
+        setOwn(list, QString());
+    }
+}
+
+QString DialogModel::readSetting(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    for (auto it = m_settingWrites.crbegin(); it != m_settingWrites.crend(); ++it)
+        if (it->section == section && it->key == key)
+            return it->value;
+    return m_ctx.settings ? m_ctx.settings->Read(section, key, defaultValue) : defaultValue;
+}
+
+void DialogModel::writeSetting(const QString& section, const QString& key, const QString& value)
+{
+    m_settingWrites.append({section, key, value});
+}
+
+QList<SettingWrite> DialogModel::takeNewSettingWrites()
+{
+    const QList<SettingWrite> fresh = m_settingWrites.mid(m_settingsTaken);
+    m_settingsTaken = m_settingWrites.size();
+    return fresh;
 }
 
 void DialogModel::setPreset(const QString& name, const QString& value)

@@ -70,6 +70,7 @@ public:
         int min = 0, max = 0;  // spin fields
         QString filter;        // text fields with a browse icon
         QString group;         // options of one group
+        QString frame;         // the caption of the frame the field sits in
         bool enabled = true;
     };
 
@@ -109,9 +110,16 @@ public:
     // Changes since the last call: fields the dialog set itself, for the window.
     QList<QPair<QString, QString>> takeOwnChanges();
 
+    // Settings the dialog wrote, in order, since it opened. The window stores
+    // the new ones after each step, so a write survives a later Cancel.
+    const QList<SettingWrite>& settingWrites() const { return m_settingWrites; }
+    QList<SettingWrite> takeNewSettingWrites();
+
 protected:
     Field& declare(const QString& control, Kind kind, const QString& caption = QString(),
                    const QString& value = QString());
+    Field& declareSpin(const QString& control, const QString& caption, int min, int max,
+                       const QString& value = QString());
     Field* mutableField(const QString& control);
     // Sets a field as the dialog itself does (recorded as its own change).
     void setOwn(const QString& control, const QString& value);
@@ -122,6 +130,12 @@ protected:
     static DialogOutcome refuse(const QString& message, const QString& title = QString(),
                                 Prompts::Icon icon = Prompts::Icon::Critical);
     bool checked(const QString& control) const { return field(control) == QLatin1String("1"); }
+    // Removes the selected row of a list box; afterwards no row is selected,
+    // so a second press does not remove another row unasked.
+    void removeSelectedRow(const QString& list);
+    // A setting as the dialog last wrote it, else as stored, else the default.
+    QString readSetting(const QString& section, const QString& key, const QString& defaultValue) const;
+    void writeSetting(const QString& section, const QString& key, const QString& value);
 
     // The unit options beside a width field: Option1 "Procent" and Option2
     // "Pixelů", disabled and unselected at first, enabled while the width
@@ -138,6 +152,8 @@ protected:
 private:
     QList<Field> m_fields;
     QList<QPair<QString, QString>> m_ownChanges;
+    QList<SettingWrite> m_settingWrites;
+    qsizetype m_settingsTaken = 0;
 };
 
 using DialogFactory = std::function<std::unique_ptr<DialogModel>(BuildContext&)>;

@@ -1,5 +1,7 @@
 #include "core/dialogs/dialog_rules.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include <cmath>
@@ -65,6 +67,47 @@ std::optional<double> readNumber(const QString& text, const QLocale& locale)
 long long roundHalfEven(double value)
 {
     return static_cast<long long>(std::nearbyint(value)); // the default rounding mode is to nearest even
+}
+
+QString metaTag(const QString& name, const QString& httpEquiv, const QString& content)
+{
+    QString tag = QStringLiteral("<meta");
+    appendAttribute(tag, QStringLiteral("name"), name);
+    appendAttribute(tag, QStringLiteral("http-equiv"), httpEquiv);
+    appendAttribute(tag, QStringLiteral("content"), content);
+    return tag + QLatin1Char('>');
+}
+
+std::optional<long long> readCount(const QString& text, const QLocale& locale)
+{
+    const std::optional<double> number = readNumber(text, locale);
+    if (!number)
+        return std::nullopt;
+    return roundHalfEven(std::clamp(*number, -1e9, 1e9));
+}
+
+QStringList alignments()
+{
+    return {QStringLiteral("absbottom"),  QStringLiteral("absmiddle"),  QStringLiteral("baseline"),
+            QStringLiteral("bottom"),     QStringLiteral("center"),     QStringLiteral("left"),
+            QStringLiteral("middle"),     QStringLiteral("right"),      QStringLiteral("textbottom"),
+            QStringLiteral("textmiddle"), QStringLiteral("texttop"),    QStringLiteral("top")};
+}
+
+QStringList doctypeDeclarations()
+{
+    const auto xhtml = [](const char* kind, const char* file) {
+        return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 %1//EN\" "
+                              "\"http://www.w3.org/TR/xhtml1/DTD/%2\">")
+            .arg(QLatin1String(kind), QLatin1String(file));
+    };
+    return {QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"),
+            QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"),
+            QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">"),
+            xhtml("Strict", "xhtml1-strict.dtd"),
+            xhtml("Transitional", "xhtml1-transitional.dtd"),
+            xhtml("Frameset", "xhtml1-frameset.dtd"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>")};
 }
 
 ColourText colourOfText(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,11 +21,24 @@ QString documentsAlt();  // sFilterDocumentsAlt
 // Appends ` name="value"` when value is not empty; the value goes in as typed.
 void appendAttribute(QString& text, const QString& name, const QString& value);
 
+// "<meta" with name, http-equiv and content where not empty, then ">".
+QString metaTag(const QString& name, const QString& httpEquiv, const QString& content);
+
 // A number as the user's number format writes it (Czech: a decimal comma);
 // nothing when the text is not a number.
 std::optional<double> readNumber(const QString& text, const QLocale& locale);
 // Rounds half to the even neighbour (2.5 gives 2, 3.5 gives 4).
 long long roundHalfEven(double value);
+// A count as the user's number format reads it, rounded half to even;
+// nothing when the text is not a number. Huge values are clamped to ±1e9
+// first so that the rounding cannot overflow; they stay beyond every limit.
+std::optional<long long> readCount(const QString& text, const QLocale& locale);
+
+// The items of the alignment lists (image, table, input, inline frame).
+QStringList alignments();
+
+// The document type declarations offered for new pages, HTML 4.01 first.
+QStringList doctypeDeclarations();
 
 // The colour a colour field's text denotes: "#" and hexadecimal pairs (after
 // trimming), or one of seven names. known is false for anything else, and the

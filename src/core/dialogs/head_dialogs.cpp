@@ -17,13 +17,6 @@ DialogOutcome intoHead(const QString& text, const QString& fallback)
     return out;
 }
 
-DialogModel::Field& declareSpin(DialogModel::Field& f, int min, int max)
-{
-    f.min = min;
-    f.max = max;
-    return f;
-}
-
 // "Hlavička stránky": title, character set, background sound and redirect.
 class HeadDialog : public DialogModel {
 public:
@@ -33,13 +26,13 @@ public:
         declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Kódování stránky:")).items =
             QStringList{QStringLiteral("windows-1250"), QStringLiteral(" iso-8859-2")};
         declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Zdroj zvuku:")).filter = filters::sounds();
-        declareSpin(declare(QStringLiteral("Text3"), Kind::Spin, QStringLiteral("Počet opakování:")), -1, 1000);
+        declareSpin(QStringLiteral("Text3"), QStringLiteral("Počet opakování:"), -1, 1000);
         declare(QStringLiteral("Combo2"), Kind::EditableList).items =
             QStringList{QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("file://"),
                         QStringLiteral("mailto:")};
         declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Nová adresa stránky:")).filter =
             filters::documentsAlt();
-        declareSpin(declare(QStringLiteral("Text5"), Kind::Spin, QStringLiteral("Přesměrování za:")), 0, 1000);
+        declareSpin(QStringLiteral("Text5"), QStringLiteral("Přesměrování za:"), 0, 1000);
     }
     QString name() const override { return QStringLiteral("frmHead"); }
     QString caption() const override { return QStringLiteral("Hlavička stránky"); }
@@ -94,22 +87,12 @@ public:
     {
         if (control == QLatin1String("cmdAdd")) {
             // The fields keep their values, so similar rows are quick to add.
-            QString row = QStringLiteral("<meta");
-            appendAttribute(row, QStringLiteral("name"), field(QStringLiteral("Combo1")));
-            appendAttribute(row, QStringLiteral("http-equiv"), field(QStringLiteral("Combo2")));
-            appendAttribute(row, QStringLiteral("content"), field(QStringLiteral("Text1")));
-            row += QLatin1Char('>');
-            mutableField(QStringLiteral("List1"))->items.append(row);
+            mutableField(QStringLiteral("List1"))->items.append(metaTag(
+                field(QStringLiteral("Combo1")), field(QStringLiteral("Combo2")), field(QStringLiteral("Text1"))));
             return true;
         }
         if (control == QLatin1String("cmdRemove")) {
-            Field* list = mutableField(QStringLiteral("List1"));
-            bool isRow = false;
-            const int row = list->value.toInt(&isRow);
-            if (isRow && row >= 0 && row < list->items.size()) {
-                list->items.removeAt(row);
-                setOwn(QStringLiteral("List1"), QString()); // no row is selected after a removal
-            }
+            removeSelectedRow(QStringLiteral("List1"));
             return true;
         }
         return DialogModel::press(control);
@@ -129,7 +112,7 @@ public:
     explicit BgSoundDialog(BuildContext& ctx) : DialogModel(ctx)
     {
         declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj zvuku:")).filter = filters::sounds();
-        declareSpin(declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Počet opakování:")), -1, 1000);
+        declareSpin(QStringLiteral("Text2"), QStringLiteral("Počet opakování:"), -1, 1000);
     }
     QString name() const override { return QStringLiteral("frmBgSound"); }
     QString caption() const override { return QStringLiteral("Zvuk na pozadí"); }

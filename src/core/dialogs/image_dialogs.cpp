@@ -18,13 +18,8 @@ ImageDialog::ImageDialog(BuildContext& ctx) : DialogModel(ctx)
 {
     declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj odkazu:"));
     declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
-        QStringList{QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
-                    QStringLiteral("bottom"),    QStringLiteral("center"),    QStringLiteral("left"),
-                    QStringLiteral("middle"),    QStringLiteral("right"),     QStringLiteral("textbottom"),
-                    QStringLiteral("textmiddle"), QStringLiteral("texttop"),  QStringLiteral("top")};
-    Field& border = declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Rámeček:"));
-    border.min = 0;
-    border.max = 100;
+        alignments();
+    declareSpin(QStringLiteral("Text2"), QStringLiteral("Rámeček:"), 0, 100);
     declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Alternativní text:"));
     declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Šířka:"));
     declare(QStringLiteral("Text5"), Kind::Text, QStringLiteral("Výška:"));

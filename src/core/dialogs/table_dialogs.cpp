@@ -10,17 +10,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// A count as the user's number format reads it, rounded half to even; nothing
-// when the text is not a number. Huge values are clamped first so that the
-// rounding cannot overflow; they stay far beyond every limit.
-std::optional<long long> countOf(const QString& text, const QLocale& locale)
-{
-    const std::optional<double> number = readNumber(text, locale);
-    if (!number)
-        return std::nullopt;
-    return roundHalfEven(std::clamp(*number, -1e9, 1e9));
-}
-
 // Each row: a line break, "<tr>", a line break, its cells and "</tr>".
 QString tableRows(long long rows, long long columns, const QString& cellIndent)
 {
@@ -33,31 +22,22 @@ QString tableRows(long long rows, long long columns, const QString& cellIndent)
     return text;
 }
 
-void setRange(DialogModel::Field& f, int min, int max)
-{
-    f.min = min;
-    f.max = max;
-}
-
 // "Tabulka".
 class TableDialog : public DialogModel {
 public:
     explicit TableDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        setRange(declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Počet řádků:"), QStringLiteral("3")), 0, 150);
-        setRange(declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Počet sloupců:"), QStringLiteral("3")), 0, 150);
+        declareSpin(QStringLiteral("Text1"), QStringLiteral("Počet řádků:"), 0, 150, QStringLiteral("3"));
+        declareSpin(QStringLiteral("Text2"), QStringLiteral("Počet sloupců:"), 0, 150, QStringLiteral("3"));
         declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
-            QStringList{QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
-                        QStringLiteral("bottom"),    QStringLiteral("center"),    QStringLiteral("left"),
-                        QStringLiteral("middle"),    QStringLiteral("right"),     QStringLiteral("textbottom"),
-                        QStringLiteral("textmiddle"), QStringLiteral("texttop"),  QStringLiteral("top")};
+            alignments();
         declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Šířka:"));
         declareUnitOptions();
         declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Výška:"));
-        setRange(declare(QStringLiteral("Text5"), Kind::Spin, QStringLiteral("Šířka rámečku:")), 0, 100);
+        declareSpin(QStringLiteral("Text5"), QStringLiteral("Šířka rámečku:"), 0, 100);
         declare(QStringLiteral("Text6"), Kind::Colour, QStringLiteral("Barva rámečku:"));
-        setRange(declare(QStringLiteral("Text7"), Kind::Spin, QStringLiteral("Vnitřní:")), 0, 1000);
-        setRange(declare(QStringLiteral("Text8"), Kind::Spin, QStringLiteral("Vnější:")), 0, 1000);
+        declareSpin(QStringLiteral("Text7"), QStringLiteral("Vnitřní:"), 0, 1000);
+        declareSpin(QStringLiteral("Text8"), QStringLiteral("Vnější:"), 0, 1000);
         declare(QStringLiteral("Text9"), Kind::Text, QStringLiteral("Obrázek:")).filter = filters::images();
         declare(QStringLiteral("Text10"), Kind::Colour, QStringLiteral("Barva:"));
     }
@@ -66,10 +46,10 @@ public:
 
     DialogOutcome ok() override
     {
-        const auto columns = countOf(field(QStringLiteral("Text2")), m_ctx.locale);
+        const auto columns = readCount(field(QStringLiteral("Text2")), m_ctx.locale);
         if (!columns)
             return refuse(QStringLiteral("Chybný počet sloupců !"));
-        const auto rows = countOf(field(QStringLiteral("Text1")), m_ctx.locale);
+        const auto rows = readCount(field(QStringLiteral("Text1")), m_ctx.locale);
         if (!rows)
             return refuse(QStringLiteral("Chybný počet řádků !"));
         if (*columns > 150)
@@ -107,8 +87,8 @@ class FastTableDialog : public DialogModel {
 public:
     explicit FastTableDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        setRange(declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Počet sloupců:"), QStringLiteral("3")), 0, 150);
-        setRange(declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Počet řádků:"), QStringLiteral("3")), 0, 150);
+        declareSpin(QStringLiteral("Text1"), QStringLiteral("Počet sloupců:"), 0, 150, QStringLiteral("3"));
+        declareSpin(QStringLiteral("Text2"), QStringLiteral("Počet řádků:"), 0, 150, QStringLiteral("3"));
     }
     QString name() const override { return QStringLiteral("frmFastTable"); }
     QString caption() const override { return QStringLiteral("Rychlá tabulka"); }
@@ -121,10 +101,10 @@ public:
             return refuse(QStringLiteral("Určete počet sloupců !"));
         if (rowText.isEmpty())
             return refuse(QStringLiteral("Určete počet řádků !"));
-        const auto columns = countOf(columnText, m_ctx.locale);
+        const auto columns = readCount(columnText, m_ctx.locale);
         if (!columns)
             return refuse(QStringLiteral("Chybný počet sloupců !"));
-        const auto rows = countOf(rowText, m_ctx.locale);
+        const auto rows = readCount(rowText, m_ctx.locale);
         if (!rows)
             return refuse(QStringLiteral("Chybný počet řádků !"));
         if (*columns > 150)
@@ -144,7 +124,7 @@ class ListDialog : public DialogModel {
 public:
     explicit ListDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        setRange(declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Položek v seznamu:")), 0, 500);
+        declareSpin(QStringLiteral("Text1"), QStringLiteral("Položek v seznamu:"), 0, 500);
         declare(QStringLiteral("Option1"), Kind::Option, QStringLiteral("Číslovaný"), QStringLiteral("1")).group =
             QStringLiteral("Seznam");
         declare(QStringLiteral("Option2"), Kind::Option, QStringLiteral("Nečíslovaný"), QStringLiteral("0")).group =
@@ -162,7 +142,7 @@ public:
         const QString countText = field(QStringLiteral("Text1"));
         if (countText.isEmpty())
             return refuse(QStringLiteral("Určete počet položek v seznamu !"));
-        const auto count = countOf(countText, m_ctx.locale);
+        const auto count = readCount(countText, m_ctx.locale);
         if (!count)
             return refuse(QStringLiteral("Chybný počet položek v seznamu !"));
         if (*count > 500)
