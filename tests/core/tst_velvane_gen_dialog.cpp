@@ -99,6 +99,27 @@ private Q_SLOTS:
         QTest::newRow("cancel") << dialog(u"frmHR"_s, {u"Check1=0"_s, u"--cancel"_s}) << u"{\"nothing\":true}"_s;
         QTest::newRow("cancel first") << QStringList{u"--cancel"_s, u"dialog"_s, u"frmAnchor"_s}
                                       << u"{\"nothing\":true}"_s;
+        QTest::newRow("custom buttons: cancel keeps what a tab change stored")
+            << dialog(u"frmCustomButtons"_s, {u"Text1=Můj"_s, u"press:TabStrip1=2"_s, u"Text1=x"_s, u"--cancel"_s})
+            << u"{\"nothing\":true,\"settings\":[[\"CustomButtons\",\"Title1\",\"Můj\"],"
+               "[\"CustomButtons\",\"Code1\",\"\"]]}"_s;
+        QTest::newRow("custom buttons: writes in the order they happen")
+            << dialog(u"frmCustomButtons"_s, {u"TabStrip1=3"_s, u"Text2=<hr>"_s, u"--setting"_s,
+                                              u"CustomButtons/Title3=Čára"_s})
+            << u"{\"nothing\":true,\"settings\":[[\"CustomButtons\",\"Title1\",\"Vlastní tlačítko 1\"],"
+               "[\"CustomButtons\",\"Code1\",\"\"],[\"CustomButtons\",\"Title3\",\"Čára\"],"
+               "[\"CustomButtons\",\"Code3\",\"<hr>\"]]}"_s;
+        QTest::newRow("program settings from the store")
+            << dialog(u"frmSettings"_s, {u"--setting"_s, u"Data/PastePathStyle=filetitle"_s, u"--setting"_s,
+                                         u"Data/CreateNew=0"_s, u"Check2=0"_s})
+            << u"{\"nothing\":true,\"settings\":[[\"Data\",\"CreateNew\",\"0\"],[\"Data\",\"ShowSplash\",\"0\"],"
+               "[\"Data\",\"PastePathStyle\",\"filetitle\"],[\"Data\",\"Doctype\",\"\"]]}"_s;
+        QTest::newRow("wizard finishes from the first page")
+            << dialog(u"frmWizard"_s, {u"Text1=T"_s})
+            << u"{\"newDocument\":{\"text\":\"\\r\\n<html>\\r\\n<head>\\r\\n\\t<title>T</title>\\r\\n"
+               "\\t<meta name=\\\"GENERATOR\\\" content=\\\"Velvane 2005\\\">\\r\\n"
+               "\\t<meta http-equiv=\\\"Content-Type\\\" content=\\\"text/html; charset=windows-1250\\\">"
+               "\\r\\n</head>\\r\\n<body>\\r\\n\\r\\n</body>\\r\\n</html>\",\"kind\":\"html\"}}"_s;
     }
 
     void answers()

@@ -168,8 +168,10 @@ class TextAreaDialog : public DialogModel {
 public:
     explicit TextAreaDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declareSpin(QStringLiteral("Text1"), QStringLiteral("Šířka ve znacích:"), 0, 32767);
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Výška v řádcích:"), 0, 32767);
+        declareSpin(QStringLiteral("Text1"), QStringLiteral("Šířka ve znacích:"), 0, 32767).frame =
+            QStringLiteral("Velikost:");
+        declareSpin(QStringLiteral("Text2"), QStringLiteral("Výška v řádcích:"), 0, 32767).frame =
+            QStringLiteral("Velikost:");
         declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Název:"));
         declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zablokované pole"), QStringLiteral("0"));
         declare(QStringLiteral("Check2"), Kind::Check, QStringLiteral("Pole pouze pro čtení"), QStringLiteral("0"));

@@ -9,6 +9,7 @@
 #include "ui/commands/design_view.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/commands/html_commands.h"
+#include "ui/dialogs/tag_dialog.h"
 #include "ui/editor/code_editor.h"
 #include "ui/editor/language_ui.h"
 
@@ -243,9 +244,16 @@ void MainWindow::buildMenus()
     };
     addItem(fileNew, "mnuFileNewNew", QStringLiteral("Nový"), QStringLiteral("document-new"),
             QKeySequence(Qt::CTRL | Qt::Key_N), [this] { showNewDialog(); });
-    QAction* wizard = addItem(fileNew, "mnuFileNewWizard", QStringLiteral("Průvodce stránkou"),
-                              QStringLiteral("tools-wizard"), {}, [] {});
-    wizard->setEnabled(false); // the page wizard is not built yet
+    addItem(fileNew, "mnuFileNewWizard", QStringLiteral("Průvodce stránkou"), QStringLiteral("tools-wizard"), {},
+            [this] {
+                // One wizard at a time; a second click brings it forward.
+                if (!m_wizard)
+                    m_wizard = TagDialog::openModeless(*this, request::Dialog{QStringLiteral("frmWizard"), {}});
+                if (m_wizard) {
+                    m_wizard->raise();
+                    m_wizard->activateWindow();
+                }
+            });
     fileNew->addSeparator();
     addItem(fileNew, "mnuFileNewHTML", QStringLiteral("HTM soubor"), QStringLiteral("text-html"), {}, [this] {
         pNewDocument(newHtmlPageText(m_ctx.settings->Read(settings::Data, QStringLiteral("Doctype"))),
@@ -311,6 +319,9 @@ void MainWindow::buildMenus()
         DocumentWindow* d = activeDocument();
         return d ? d->CodeMax() : nullptr;
     });
+    view->addSeparator();
+    addItem(view, "mnuViewSettings", QStringLiteral("Nastavení programu"), QStringLiteral("configure"), {},
+            [this] { TagDialog::open(*this, request::Dialog{QStringLiteral("frmSettings"), {}}); });
 
     m_windowMenu = bar->addMenu(QStringLiteral("&Okna"));
     m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));

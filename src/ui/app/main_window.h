@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -125,6 +126,7 @@ private:
     EditingCommands* m_editing = nullptr;
     QVBoxLayout* m_docColumn = nullptr;
     QList<QToolBar*> m_htmlToolbars;
+    QPointer<QDialog> m_wizard;
     QStringList m_recentFiles;
     int m_newDocCount = 0;
     int m_saveResult = 0;

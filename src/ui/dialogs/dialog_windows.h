@@ -8,6 +8,15 @@ namespace velvane {
 
 using RegisterWindow = std::function<void(const QString& name, TagDialog::WindowFactory factory)>;
 
+// The factory of a window class that takes (MainWindow&, model).
+template <typename Window>
+TagDialog::WindowFactory windowOf()
+{
+    return [](MainWindow& main, std::unique_ptr<DialogModel> model) -> TagDialog* {
+        return new Window(main, std::move(model));
+    };
+}
+
 // Each group of dialogs registers the windows that need their own layout.
 void registerTextDialogWindows(const RegisterWindow& add);
 void registerTableDialogWindows(const RegisterWindow& add);

@@ -51,7 +51,7 @@ protected:
     }
 };
 
-// "Meta tag": the list of finished rows follows the model.
+// "Meta tag": the fields beside their buttons, the finished rows below.
 class MetaDialogWindow : public FormTagDialog {
 public:
     using FormTagDialog::FormTagDialog;
@@ -72,29 +72,9 @@ protected:
         buttons->addStretch(1);
         fields->addLayout(buttons);
         layout->addLayout(fields);
-        m_list = qobject_cast<QListWidget*>(fieldWidget(QStringLiteral("List1")));
-        layout->addWidget(m_list);
+        layout->addWidget(fieldWidget(QStringLiteral("List1")));
         layout->addLayout(okCancelRow());
     }
-    void modelChanged() override
-    {
-        const DialogModel::Field* rows = model().fieldInfo(QStringLiteral("List1"));
-        if (!m_list || !rows)
-            return;
-        QStringList shownRows;
-        for (int i = 0; i < m_list->count(); ++i)
-            shownRows << m_list->item(i)->text();
-        const int row = rows->value.isEmpty() ? -1 : rows->value.toInt();
-        if (shownRows == rows->items && m_list->currentRow() == row)
-            return;
-        const QSignalBlocker quiet(m_list);
-        m_list->clear();
-        m_list->addItems(rows->items);
-        m_list->setCurrentRow(row);
-    }
-
-private:
-    QListWidget* m_list = nullptr;
 };
 
 // "Zvuk na pozadí".
@@ -201,14 +181,6 @@ protected:
         layout->addLayout(okCancelRow());
     }
 };
-
-template <typename Window>
-TagDialog::WindowFactory windowOf()
-{
-    return [](MainWindow& main, std::unique_ptr<DialogModel> model) -> TagDialog* {
-        return new Window(main, std::move(model));
-    };
-}
 
 } // namespace
 

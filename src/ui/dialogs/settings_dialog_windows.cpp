@@ -2,6 +2,7 @@
 
 namespace velvane {
 
+// These dialogs use TagDialog's own layout, framed by their captions.
 void registerSettingsDialogWindows(const RegisterWindow& add)
 {
     Q_UNUSED(add);

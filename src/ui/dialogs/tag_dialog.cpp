@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,18 +69,44 @@ std::unique_ptr<TagDialog> TagDialog::create(MainWindow& main, std::unique_ptr<D
     return dialog;
 }
 
-bool TagDialog::open(MainWindow& main, const request::Dialog& call)
+namespace {
+
+// The window for a call, its presets set and its model loaded; null when no
+// dialog has that name. The context lives as long as the model reads it.
+std::unique_ptr<TagDialog> windowFor(MainWindow& main, const request::Dialog& call, BuildContext& ctx)
 {
-    BuildContext ctx = buildContext(main);
     std::unique_ptr<DialogModel> model = DialogRegistry::instance().create(call.name, ctx);
     if (!model)
-        return false;
+        return nullptr;
     for (const auto& preset : call.presets)
         model->setPreset(preset.first, preset.second);
     model->load();
-    std::unique_ptr<TagDialog> dialog = create(main, std::move(model));
+    return TagDialog::create(main, std::move(model));
+}
+
+} // namespace
+
+bool TagDialog::open(MainWindow& main, const request::Dialog& call)
+{
+    BuildContext ctx = buildContext(main);
+    std::unique_ptr<TagDialog> dialog = windowFor(main, call, ctx);
+    if (!dialog)
+        return false;
     dialog->exec();
     return true;
+}
+
+TagDialog* TagDialog::openModeless(MainWindow& main, const request::Dialog& call)
+{
+    auto ctx = std::make_shared<BuildContext>(buildContext(main));
+    std::unique_ptr<TagDialog> dialog = windowFor(main, call, *ctx);
+    if (!dialog)
+        return nullptr;
+    dialog->m_context = ctx;
+    dialog->setModal(false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog.release();
 }
 
 void TagDialog::prepare()
@@ -247,20 +274,52 @@ QBoxLayout* TagDialog::okCancelRow()
     return row;
 }
 
+void TagDialog::addFieldRow(QFormLayout* form, const QString& control)
+{
+    const DialogModel::Field* f = m_model->fieldInfo(control);
+    QWidget* w = fieldWidget(control);
+    if (!f || !w)
+        return;
+    QWidget* shown = w->parentWidget() != this && w->parentWidget() ? w->parentWidget() : w;
+    if (f->kind == Kind::Check || f->kind == Kind::Option || f->kind == Kind::Button || f->kind == Kind::Tabs
+        || f->caption.isEmpty())
+        form->addRow(shown);
+    else
+        form->addRow(labelFor(control), shown);
+}
+
+void TagDialog::addFieldRows(QBoxLayout* layout, const QStringList& controls)
+{
+    // Fields with a frame caption sit in one group box per caption, where
+    // the first of them comes.
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    QHash<QString, QFormLayout*> frames;
+    for (const QString& control : controls) {
+        const DialogModel::Field* f = m_model->fieldInfo(control);
+        if (!f)
+            continue;
+        QFormLayout* target = form;
+        if (!f->frame.isEmpty()) {
+            target = frames.value(f->frame);
+            if (!target) {
+                auto* box = new QGroupBox(f->frame, this);
+                target = new QFormLayout(box);
+                frames.insert(f->frame, target);
+                form->addRow(box);
+            }
+        }
+        addFieldRow(target, control);
+    }
+}
+
 void TagDialog::buildLayout()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    for (const DialogModel::Field& f : m_model->fields()) {
-        QWidget* w = fieldWidget(f.control);
-        QWidget* shown = w->parentWidget() != this ? w->parentWidget() : w;
-        if (f.kind == Kind::Check || f.kind == Kind::Option || f.kind == Kind::Button || f.kind == Kind::Tabs
-            || f.caption.isEmpty())
-            form->addRow(shown);
-        else
-            form->addRow(labelFor(f.control), shown);
-    }
-    layout->addLayout(form);
+    QStringList controls;
+    for (const DialogModel::Field& f : m_model->fields())
+        controls << f.control;
+    addFieldRows(layout, controls);
     layout->addLayout(okCancelRow());
 }
 
@@ -299,6 +358,9 @@ void TagDialog::readWidget(const QString& control)
 
 void TagDialog::showModel()
 {
+    // What the dialog wrote goes to the store at once, so it survives Cancel.
+    for (const SettingWrite& w : m_model->takeNewSettingWrites())
+        m_main.context().settings->Write(w.section, w.key, w.value);
     m_syncing = true;
     for (const DialogModel::Field& f : m_model->fields()) {
         QWidget* w = m_widgets.value(f.control);
@@ -319,7 +381,16 @@ void TagDialog::showModel()
                 combo->setCurrentIndex(f.value.isEmpty() ? -1 : f.value.toInt());
             }
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            QStringList rows;
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+            if (rows != f.items) {
+                list->clear();
+                list->addItems(f.items);
+            }
             list->setCurrentRow(f.value.isEmpty() ? -1 : f.value.toInt());
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            button->setText(f.caption);
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
             check->setChecked(f.value == QLatin1String("1"));
         } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
@@ -378,8 +449,6 @@ void TagDialog::apply(const DialogOutcome& outcome)
             }
         }
     }
-    for (const SettingWrite& w : outcome.settings)
-        m_main.context().settings->Write(w.section, w.key, w.value);
     if (HtmlCommands* commands = m_main.htmlCommands())
         commands->apply(outcome.request);
 }

@@ -36,6 +36,10 @@ public:
     // Opens the dialog for a call from a toolbar or menu: presets, load,
     // then modal. False when no dialog of that name exists.
     static bool open(MainWindow& main, const request::Dialog& call);
+    // The same, modeless, for dialogs that do not read the active document
+    // (it may close meanwhile): the window is shown and deletes itself when
+    // closed.
+    static TagDialog* openModeless(MainWindow& main, const request::Dialog& call);
 
     // Windows with their own layout, by dialog name; the rest use TagDialog.
     using WindowFactory = std::function<TagDialog*(MainWindow&, std::unique_ptr<DialogModel>)>;
@@ -51,6 +55,12 @@ protected:
     // A label for the control's caption, bound to its widget.
     QWidget* labelFor(const QString& control);
     QBoxLayout* okCancelRow();
+    // A row for the control in form: its caption beside it, or the control
+    // alone (check boxes, options, buttons, fields without a caption).
+    void addFieldRow(QFormLayout* form, const QString& control);
+    // Rows for the controls in order, framed by their frame captions.
+    void addFieldRows(QBoxLayout* layout, const QStringList& controls);
+    MainWindow& mainWindow() { return m_main; }
     // Called after the model changed so that windows with pictures repaint.
     virtual void modelChanged() {}
 
@@ -60,6 +70,7 @@ private:
     void apply(const DialogOutcome& outcome);
 
     MainWindow& m_main;
+    std::shared_ptr<BuildContext> m_context; // a modeless dialog's own; before m_model, which reads it
     std::unique_ptr<DialogModel> m_model;
     QHash<QString, QPointer<QWidget>> m_widgets;
     bool m_built = false;
