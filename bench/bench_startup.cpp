@@ -57,22 +57,33 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("VELVANE_CONFIG_DIR"), dir.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("VELVANE_TEMP_DIR"), dir.path() + QStringLiteral("/temp"));
 
-    const int rounds = 15;
+    // The machine's load comes in bursts that only ever add time, so each
+    // program's fastest start of the rounds is its own cost; the two are
+    // timed back to back, in turns first, so both meet the same conditions.
+    const int rounds = 21;
     std::vector<qint64> program, bare;
     // One warm-up each so that both start from a warm file cache.
     runOnce(velvane, env);
     runOnce(floor, env);
     for (int i = 0; i < rounds; ++i) {
-        const qint64 a = runOnce(velvane, env);
-        const qint64 b = runOnce(floor, env);
+        qint64 a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = runOnce(velvane, env);
+            b = runOnce(floor, env);
+        } else {
+            b = runOnce(floor, env);
+            a = runOnce(velvane, env);
+        }
         if (a < 0 || b < 0)
             return 1;
         program.push_back(a);
         bare.push_back(b);
     }
-    const double p = median(program), f = median(bare);
-    std::printf("velvane start-up %.1f ms, bare QsciScintilla window %.1f ms (median of %d)\n", p / 1e6,
-                f / 1e6, rounds);
+    const double p = double(*std::min_element(program.begin(), program.end()));
+    const double f = double(*std::min_element(bare.begin(), bare.end()));
+    std::printf("velvane start-up %.1f ms (median %.1f), bare QsciScintilla window %.1f ms (median %.1f), "
+                "fastest of %d rounds\n",
+                p / 1e6, median(program) / 1e6, f / 1e6, median(bare) / 1e6, rounds);
     std::printf("startup %.3f 1.5\n", p / f);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "core/app/paths.h"
 #include "core/app/settings_store.h"
 #include "ui/app/app_context.h"
+#include "ui/app/lazy_icon_style.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/startup.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new velvane::LazyIconStyle);
     QApplication::setApplicationName(QStringLiteral("Velvane"));
     QApplication::setOrganizationName(QStringLiteral("Velvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velvane.svg")));

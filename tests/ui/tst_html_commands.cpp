@@ -45,7 +45,11 @@ private Q_SLOTS:
     void toolbarsFollowTheCatalogue()
     {
         Fixture f;
+        // A page takes its buttons when it is first shown; its actions exist before.
+        QVERIFY(f.toolbar(5)->actions().isEmpty());
+        QVERIFY(f.toolbar(5)->findChild<QAction*>("ol"));
         for (const HtmlToolbar& t : htmlToolbars()) {
+            f.main.showHtmlToolbar(t.index);
             QToolBar* bar = f.toolbar(t.index);
             QVERIFY(bar);
             const QList<QAction*> actions = bar->actions();

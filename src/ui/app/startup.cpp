@@ -20,13 +20,17 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
     StartUpResult result;
     SettingsStore& s = *ctx.settings;
 
-    auto splash = std::make_unique<SplashWindow>();
+    // The splash exists only when it is shown: its picture takes a tenth of
+    // the start-up time.
+    std::unique_ptr<SplashWindow> splash;
     auto status = [&](const char* text) {
         const QString t = QString::fromUtf8(text);
         result.statuses << t;
-        splash->setStatus(t);
+        if (splash)
+            splash->setStatus(t);
     };
     if (s.Read(settings::Data, QStringLiteral("ShowSplash")) == QLatin1String("1")) {
+        splash = std::make_unique<SplashWindow>();
         splash->show();
         splash->repaint();
         result.splashShown = true;

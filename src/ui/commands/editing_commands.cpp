@@ -3,6 +3,7 @@
 #include "core/commands/html_catalogue.h"
 #include "core/editor/blank_lines.h"
 #include "ui/app/document_window.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/dialogs/up_down.h"
@@ -282,7 +283,7 @@ void EditingCommands::buildDesignToolbar(QToolBar* toolbar)
             continue;
         }
         const QString icon = QString::fromLatin1(b.icon);
-        const QIcon i = icon.startsWith(QLatin1Char(':')) ? QIcon(QStringLiteral(":/icons/design/") + icon.mid(1) + QStringLiteral(".svg"))
+        const QIcon i = icon.startsWith(QLatin1Char(':')) ? lazyIcon(QStringLiteral(":/icons/design/") + icon.mid(1) + QStringLiteral(".svg"))
                                                            : QIcon::fromTheme(icon);
         QAction* a = toolbar->addAction(i, QString::fromUtf8(b.tooltip));
         a->setObjectName(QString::fromLatin1(b.key));
@@ -618,24 +619,38 @@ void EditingCommands::refresh(CommandEvent event)
     }
 }
 
+QObject* EditingCommands::stateTarget(const QString& name)
+{
+    // Every event applies a hundred states; searching the window tree for
+    // each was most of the cost.
+    if (QObject* known = m_stateTargets.value(name))
+        return known;
+    QObject* target = nullptr;
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        if (QToolBar* t = m_main.findChild<QToolBar*>(name.left(colon)))
+            target = t->findChild<QAction*>(name.mid(colon + 1));
+    } else if (QMenu* m = m_main.findChild<QMenu*>(name)) {
+        target = m;
+    } else if (QAction* a = m_main.findChild<QAction*>(name)) {
+        target = a;
+    } else {
+        target = m_main.findChild<QWidget*>(name);
+    }
+    if (target)
+        m_stateTargets.insert(name, target);
+    return target;
+}
+
 void EditingCommands::apply(const CommandStates& states)
 {
     for (const CommandState& st : states) {
-        QObject* target = nullptr;
-        const qsizetype colon = st.name.indexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            const QString bar = st.name.left(colon);
-            if (QToolBar* t = m_main.findChild<QToolBar*>(bar))
-                target = t->findChild<QAction*>(st.name.mid(colon + 1));
-        } else if (QMenu* m = m_main.findChild<QMenu*>(st.name)) {
+        QObject* target = stateTarget(st.name);
+        if (auto* m = qobject_cast<QMenu*>(target)) {
             // The menu itself too: a disabled menu's items take no shortcuts.
             if (st.what == CommandState::Enabled)
                 m->setEnabled(st.on);
             target = m->menuAction();
-        } else if (QAction* a = m_main.findChild<QAction*>(st.name)) {
-            target = a;
-        } else {
-            target = m_main.findChild<QWidget*>(st.name);
         }
         if (auto* a = qobject_cast<QAction*>(target)) {
             if (st.what == CommandState::Enabled)

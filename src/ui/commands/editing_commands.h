@@ -2,6 +2,7 @@
 
 #include "core/commands/command_states.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -64,6 +65,8 @@ private:
     void replaceSelectionWith(const std::function<QString(const QString&)>& change);
     void designToolbarClicked(const QString& key);
     void apply(const CommandStates& states);
+    // The menu, action or widget a state names; found once, then remembered.
+    QObject* stateTarget(const QString& name);
 
     MainWindow& m_main;
     QMenu* m_editMenu = nullptr;
@@ -75,6 +78,7 @@ private:
     QToolBar* m_mainToolbar = nullptr;
     QToolBar* m_designToolbar = nullptr;
     QComboBox* m_cboLang = nullptr;
+    QHash<QString, QPointer<QObject>> m_stateTargets;
 };
 
 } // namespace velvane

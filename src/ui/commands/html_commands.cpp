@@ -2,12 +2,14 @@
 
 #include "core/commands/html_catalogue.h"
 #include "ui/app/document_window.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/dialogs/tag_dialog.h"
 #include "ui/editor/insertion_primitives.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -53,13 +55,17 @@ void HtmlCommands::buildToolbars(const QList<QToolBar*>& toolbars)
         if (t.index < 0 || t.index >= toolbars.size())
             continue;
         QToolBar* bar = toolbars[t.index];
+        QList<QAction*>& buttons = m_unshownButtons[bar];
         for (const HtmlToolbarButton& b : t.buttons) {
             if (b.isSeparator()) {
-                bar->addSeparator();
+                auto* separator = new QAction(bar);
+                separator->setSeparator(true);
+                buttons.append(separator);
                 continue;
             }
-            const QIcon icon(QStringLiteral(":/icons/html/t%1_%2.svg").arg(t.index).arg(b.key));
-            QAction* a = bar->addAction(icon, b.tooltip);
+            const QIcon icon = lazyIcon(QStringLiteral(":/icons/html/t%1_%2.svg").arg(t.index).arg(b.key));
+            auto* a = new QAction(icon, b.tooltip, bar);
+            buttons.append(a);
             a->setObjectName(b.key);
             a->setToolTip(b.tooltip);
             const int index = t.index;
@@ -70,7 +76,18 @@ void HtmlCommands::buildToolbars(const QList<QToolBar*>& toolbars)
             if (b.action.kind == CatalogueActionKind::CustomButton)
                 m_customButtons.append(a);
         }
+        bar->installEventFilter(this);
     }
+}
+
+bool HtmlCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        auto* bar = static_cast<QToolBar*>(watched);
+        bar->removeEventFilter(this);
+        bar->addActions(m_unshownButtons.take(bar));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void HtmlCommands::setCustomButtonTips(const QStringList& tips)

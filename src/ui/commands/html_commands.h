@@ -29,7 +29,9 @@ public:
 
     // Adds the two menus to the menu bar before the action `before`.
     void buildMenus(QMenuBar* bar, QAction* before);
-    // Fills ToolbarHTML(0) to ToolbarHTML(11).
+    // Fills ToolbarHTML(0) to ToolbarHTML(11). Each button's action is a
+    // child of its toolbar at once; the toolbar takes its buttons when it is
+    // first shown, so pages nobody opens cost no widgets.
     void buildToolbars(const QList<QToolBar*>& toolbars);
 
     // Carries out a request; anchor places popped-up menus.
@@ -45,8 +47,12 @@ public:
     // Sets the tooltips of the custom buttons b1 to b6.
     void setCustomButtonTips(const QStringList& tips);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MainWindow& m_main;
+    QHash<QToolBar*, QList<QAction*>> m_unshownButtons;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, DialogOpener> m_dialogs;
     QList<QPointer<QAction>> m_customButtons;

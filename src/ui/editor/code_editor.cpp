@@ -107,35 +107,53 @@ CodeEditorGlobals& CodeEditorGlobals::Instance()
     return *instance;
 }
 
-void CodeEditorGlobals::EnsureHotkeys()
+void CodeEditorGlobals::EnsureHotkeys(QsciScintilla* pristine)
 {
     if (m_hotkeysReady)
         return;
     m_hotkeysReady = true;
-    m_hotkeys.clear();
-    // The defaults are QScintilla's own, read from a throw-away instance.
-    QsciScintilla probe;
-    for (const KeyedCommand& k : kKeyedCommands) {
-        QList<int> keys;
-        if (QsciCommand* c = probe.standardCommands()->find(k.qsci)) {
-            if (c->key())
-                keys.append(c->key());
-            if (c->alternateKey())
-                keys.append(c->alternateKey());
+    if (!m_defaultHotkeys) {
+        std::optional<QsciScintilla> probe;
+        if (!pristine)
+            pristine = &probe.emplace();
+        QHash<int, QList<int>> defaults;
+        for (const KeyedCommand& k : kKeyedCommands) {
+            QList<int> keys;
+            if (QsciCommand* c = pristine->standardCommands()->find(k.qsci)) {
+                if (c->key())
+                    keys.append(c->key());
+                if (c->alternateKey())
+                    keys.append(c->alternateKey());
+            }
+            defaults.insert(k.command, keys);
         }
-        m_hotkeys.insert(k.command, keys);
+        m_defaultHotkeys = defaults;
     }
+    m_hotkeys = *m_defaultHotkeys;
+    for (int command : std::exchange(m_unboundCommands, {}))
+        RemoveHotkeysOf(command);
 }
 
 void CodeEditorGlobals::Initialize()
 {
     CodeEditorGlobals& g = Instance();
     g.m_hotkeysReady = false;
-    g.EnsureHotkeys();
+    g.m_unboundCommands.clear();
     g.m_macros.fill(QString());
     g.m_nextMacroSlot = 1;
     Q_EMIT g.hotkeysChanged();
     RemoveAllLanguages();
+}
+
+void CodeEditorGlobals::RemoveHotkeysOf(int command)
+{
+    CodeEditorGlobals& g = Instance();
+    if (!g.m_hotkeysReady) {
+        g.m_unboundCommands.append(command);
+        return;
+    }
+    for (int n = HotkeyCount(command) - 1; n >= 0; --n)
+        RemoveHotkey(HotkeyAt(command, n));
 }
 
 int CodeEditorGlobals::HotkeyCount(int command)
@@ -257,11 +275,8 @@ int CodeEditorGlobals::StoreMacro(const QString& macro)
 
 void RemoveDefaultHotkeys()
 {
-    for (int command : RemovedHotkeyCommands) {
-        const int count = CodeEditorGlobals::HotkeyCount(command);
-        for (int n = count - 1; n >= 0; --n)
-            CodeEditorGlobals::RemoveHotkey(CodeEditorGlobals::HotkeyAt(command, n));
-    }
+    for (int command : RemovedHotkeyCommands)
+        CodeEditorGlobals::RemoveHotkeysOf(command);
 }
 
 // ---- CodeEditor --------------------------------------------------------------
@@ -305,6 +320,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::ApplyHotkeys);
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::languagesChanged, this, &CodeEditor::RefreshSyntax);
 
+    CodeEditorGlobals::Instance().EnsureHotkeys(this); // our commands are still QScintilla's
     ApplyHotkeys();
     ApplyLook();
     ApplyMargins();

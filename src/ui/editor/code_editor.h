@@ -22,6 +22,7 @@
 #endif
 
 #include <array>
+#include <optional>
 #include <functional>
 
 class QPrinter;
@@ -62,6 +63,10 @@ public:
     static QKeySequence HotkeyAt(int command, int n);
     // Removes the binding from whichever command has it; false when none had.
     static bool RemoveHotkey(const QKeySequence& binding);
+    // Removes every binding the command has. Before the first editor exists
+    // this is noted and done when the bindings are first needed, so that
+    // start-up need not make a throw-away editor to learn the defaults.
+    static void RemoveHotkeysOf(int command);
     // The command bound to a key combination, 0 for none.
     static int CommandForKey(int combinedKey);
     // A command's bindings as combined Qt key codes.
@@ -90,10 +95,15 @@ Q_SIGNALS:
     void languagesChanged();
 
 private:
+    friend class CodeEditor;
     CodeEditorGlobals();
-    void EnsureHotkeys();
+    // Builds the bindings from QScintilla's defaults, read from pristine (an
+    // editor whose commands nobody changed yet) or a throw-away editor.
+    void EnsureHotkeys(QsciScintilla* pristine = nullptr);
 
     bool m_hotkeysReady = false;
+    std::optional<QHash<int, QList<int>>> m_defaultHotkeys;
+    QList<int> m_unboundCommands; // RemoveHotkeysOf before the bindings were built
     QHash<int, QList<int>> m_hotkeys;  // command -> combined Qt keys, in order
     QList<QPair<QString, QVariant>> m_languages;
     std::array<QString, MacroSlotCount> m_macros;
