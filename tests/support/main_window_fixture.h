@@ -39,13 +39,20 @@ struct MainWindowFixture {
         main.show();
     }
     QToolBar* toolbar(int index) { return main.findChild<QToolBar*>(QStringLiteral("ToolbarHTML(%1)").arg(index)); }
-    QAction* button(int index, const char* key) { return toolbar(index)->findChild<QAction*>(key); }
+    // A button of an HTML toolbar, its page shown as a user would have it.
+    QAction* button(int index, const QString& key)
+    {
+        main.showHtmlToolbar(index);
+        return toolbar(index)->findChild<QAction*>(key);
+    }
     QAction* action(const char* name) { return main.findChild<QAction*>(name); }
 
-    // Runs fn on the modal dialog that the action opens, then closes it if fn
-    // left it open.
+    // Runs fn on the modal dialog that the action opens (of that name unless
+    // the name is empty), then closes it if fn left it open. Some dialogs
+    // read the design view first and show later, so wait for it.
     void withDialog(QAction* trigger, const QString& name, const std::function<void(QDialog*)>& fn)
     {
+        QVERIFY(trigger);
         bool ran = false;
         QTimer poll;
         poll.setInterval(5);
@@ -56,7 +63,8 @@ struct MainWindowFixture {
             poll.stop();
             ran = true;
             [&] {
-                QCOMPARE(dialog->objectName(), name);
+                if (!name.isEmpty())
+                    QCOMPARE(dialog->objectName(), name);
                 fn(dialog);
             }();
             if (dialog->isVisible())
@@ -66,6 +74,7 @@ struct MainWindowFixture {
         trigger->trigger();
         QVERIFY2(ran, qPrintable(name));
     }
+    void withDialog(QAction* trigger, const std::function<void(QDialog*)>& fn) { withDialog(trigger, QString(), fn); }
 };
 
 // Key clicks for the text; letters outside ASCII go as key events with

@@ -1,10 +1,5 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/dialogs/color_text.h"
 #include "ui/dialogs/scrollbar_preview.h"
@@ -24,87 +19,10 @@
 
 using namespace velvane;
 
-namespace {
-
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
-    QAction* button(int toolbar, const char* key)
-    {
-        return main.findChild<QToolBar*>(QStringLiteral("ToolbarHTML(%1)").arg(toolbar))->findChild<QAction*>(key);
-    }
-    // Runs fn on the modal dialog that the action opens. Reading the design
-    // view lets events run before the dialog is shown, so wait for it.
-    void withDialog(QAction* action, const QString& name, const std::function<void(QDialog*)>& fn)
-    {
-        bool ran = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            ran = true;
-            [&] {
-                QCOMPARE(dialog->objectName(), name);
-                fn(dialog);
-            }();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        poll.start();
-        action->trigger();
-        QVERIFY(ran);
-    }
-};
-
-void type(QDialog* d, const char* control, const QString& text)
-{
-    QWidget* w = d->findChild<QWidget*>(control);
-    QVERIFY2(w, control);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
-    if (auto* colour = qobject_cast<ColorText*>(w))
-        edit = colour->editor();
-    else if (auto* spin = qobject_cast<UpDown*>(w))
-        edit = spin->editor();
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        edit = combo->lineEdit();
-    QVERIFY2(edit, control);
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-void ok(QDialog* d)
-{
-    d->findChild<QPushButton*>("cmdOK")->click();
-}
-
-QString fieldText(QDialog* d, const char* control)
-{
-    QWidget* w = d->findChild<QWidget*>(control);
-    if (auto* colour = qobject_cast<ColorText*>(w))
-        return colour->text();
-    if (auto* spin = qobject_cast<UpDown*>(w))
-        return spin->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    return "(no field)";
-}
-
-} // namespace
+using Fixture = test::MainWindowFixture;
+using test::click;
+using test::shownText;
+using test::typeInto;
 
 class TestBodyHeadDialogWindows : public QObject {
     Q_OBJECT
@@ -117,12 +35,12 @@ private Q_SLOTS:
         f.withDialog(f.button(0, "body"), "frmBody", [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Tělo dokumentu"));
             d->findChild<QToolButton*>("browse_Text1")->click();
-            QVERIFY(fieldText(d, "Text1").endsWith("pozadi.gif"));
-            type(d, "Text1", "bg.gif");
-            type(d, "tColor(0)", "#FFFFFF");
-            type(d, "Text2", "10");
+            QVERIFY(shownText(d, "Text1").endsWith("pozadi.gif"));
+            typeInto(d, "Text1", "bg.gif");
+            typeInto(d, "tColor(0)", "#FFFFFF");
+            typeInto(d, "Text2", "10");
             d->findChild<QCheckBox*>("Check1")->click();
-            ok(d);
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), QStringLiteral("<body bgcolor=\"#FFFFFF\" background=\"bg.gif\" bgproperties=\"fixed\""
                                            " leftmargin=\"10\">\n</body>"));
@@ -137,13 +55,13 @@ private Q_SLOTS:
         QVERIFY(doc->DHTMLEdit()->isWebEngineCreated());
         f.withDialog(f.button(0, "body"), "frmBody", [&](QDialog* d) {
             // Opens with the body's attributes.
-            QCOMPARE(fieldText(d, "tColor(0)"), QStringLiteral("#ffcc00"));
-            QCOMPARE(fieldText(d, "Text2"), QStringLiteral("20"));
-            QCOMPARE(fieldText(d, "tColor(1)"), QString());
-            type(d, "tColor(0)", ""); // removes the background colour
-            type(d, "tColor(2)", "red");
-            type(d, "Text3", "5");
-            ok(d);
+            QCOMPARE(shownText(d, "tColor(0)"), QStringLiteral("#ffcc00"));
+            QCOMPARE(shownText(d, "Text2"), QStringLiteral("20"));
+            QCOMPARE(shownText(d, "tColor(1)"), QString());
+            typeInto(d, "tColor(0)", ""); // removes the background colour
+            typeInto(d, "tColor(2)", "red");
+            typeInto(d, "Text3", "5");
+            click(d, "cmdOK");
         });
         doc->switchView("html");
         const QString text = doc->CodeMax()->Text();
@@ -158,11 +76,11 @@ private Q_SLOTS:
         Fixture f;
         CodeEditor* e = f.main.pNewDocument("<html><head>\n</head></html>", "html")->CodeMax();
         f.withDialog(f.button(0, "head"), "frmHead", [&](QDialog* d) {
-            type(d, "Text1", "Titulek");
-            type(d, "Combo2", "http://");
-            type(d, "Text4", "www.example.cz");
-            ok(d);
-            QCOMPARE(fieldText(d, "Text5"), QStringLiteral("10")); // the delay the dialog filled in
+            typeInto(d, "Text1", "Titulek");
+            typeInto(d, "Combo2", "http://");
+            typeInto(d, "Text4", "www.example.cz");
+            click(d, "cmdOK");
+            QCOMPARE(shownText(d, "Text5"), QStringLiteral("10")); // the delay the dialog filled in
         });
         QCOMPARE(e->Text(), QStringLiteral("<html><head>\n\n\t<title>Titulek</title>\n\t<meta http-equiv=\"Refresh\""
                                            " content=\"10;URL=http://www.example.cz\">\n</head></html>"));
@@ -174,17 +92,17 @@ private Q_SLOTS:
         CodeEditor* e = f.main.pNewDocument("<head></head>", "html")->CodeMax();
         f.withDialog(f.button(0, "meta"), "frmMeta", [&](QDialog* d) {
             auto* list = d->findChild<QListWidget*>("List1");
-            type(d, "Combo1", "author");
-            type(d, "Text1", "Ja");
+            typeInto(d, "Combo1", "author");
+            typeInto(d, "Text1", "Ja");
             d->findChild<QPushButton*>("cmdAdd")->click();
-            type(d, "Text1", "Ty");
+            typeInto(d, "Text1", "Ty");
             d->findChild<QPushButton*>("cmdAdd")->click();
             QCOMPARE(list->count(), 2);
             list->setCurrentRow(0);
             d->findChild<QPushButton*>("cmdRemove")->click();
             QCOMPARE(list->count(), 1);
             QCOMPARE(list->item(0)->text(), QStringLiteral("<meta name=\"author\" content=\"Ty\">"));
-            ok(d);
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), QStringLiteral("<head>\n\n\t<meta name=\"author\" content=\"Ty\"></head>"));
     }
@@ -194,10 +112,10 @@ private Q_SLOTS:
         Fixture f;
         CodeEditor* e = f.main.pNewDocument("<head></head>", "html")->CodeMax();
         f.withDialog(f.button(0, "sound"), "frmBgSound", [&](QDialog* d) {
-            type(d, "Text1", "hudba.mid");
-            type(d, "Text2", "0");
+            typeInto(d, "Text1", "hudba.mid");
+            typeInto(d, "Text2", "0");
             QTest::keyClick(d->findChild<UpDown*>("Text2")->editor(), Qt::Key_Down); // -1 only by the spinner
-            ok(d);
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), QStringLiteral("<head>\n\t<bgsound src=\"hudba.mid\" loop=\"-1\"></head>"));
     }
@@ -215,7 +133,7 @@ private Q_SLOTS:
             QTest::keyClick(effect, Qt::Key_Down);
             QCOMPARE(effect->currentIndex(), 1);
             d->findChild<QPushButton*>("Command1")->click();
-            QCOMPARE(fieldText(d, "Text1"), QStringLiteral("1")); // an empty duration became 1
+            QCOMPARE(shownText(d, "Text1"), QStringLiteral("1")); // an empty duration became 1
             auto* preview = d->findChild<DesignView*>("DHTMLEdit");
             QVERIFY(preview);
             const QString shown = preview->DocumentHtml();
@@ -226,8 +144,8 @@ private Q_SLOTS:
             when->setFocus();
             QTest::keyClick(when, Qt::Key_Down);
             QTest::keyClick(when, Qt::Key_Down);
-            type(d, "Text1", "2,5");
-            ok(d);
+            typeInto(d, "Text1", "2,5");
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(),
                  QStringLiteral("<meta http-equiv=\"Page-Exit\" content=\"revealTrans(Duration=2,5,Transition=1)\">"));
@@ -245,14 +163,14 @@ private Q_SLOTS:
                 QCOMPARE(drawing->rectsOf(part).size(), pieces[part - 1]);
             QCOMPARE(drawing->partColour(ScrollbarPreview::Arrow), QColor(Qt::black));
             QCOMPARE(drawing->partColour(ScrollbarPreview::DarkShadow), QColor(64, 64, 64));
-            type(d, "tColor(2)", "#FF0000");
-            type(d, "tColor(7)", "navy"); // not a colour the field knows: white
+            typeInto(d, "tColor(2)", "#FF0000");
+            typeInto(d, "tColor(7)", "navy"); // not a colour the field knows: white
             const QImage image = drawing->grab().toImage();
             for (const QRect& face : drawing->rectsOf(ScrollbarPreview::Face))
                 QCOMPARE(image.pixelColor(face.topLeft() + QPoint(1, 1)), QColor(255, 0, 0));
             QCOMPARE(image.pixelColor(drawing->rectsOf(ScrollbarPreview::Track).first().center()), QColor(Qt::white));
             QCOMPARE(image.pixelColor(drawing->rectsOf(ScrollbarPreview::Arrow).last().center()), QColor(Qt::black));
-            ok(d);
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), QStringLiteral("<head>\n<style>\nbody {\n\tscrollbar-face-color: #FF0000;\n"
                                            "\tscrollbar-track-color: navy;\n}\n</style></head>"));

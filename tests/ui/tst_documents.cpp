@@ -1,10 +1,5 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/app/open_choice_dialog.h"
 #include "ui/app/picture_window.h"
 #include "ui/commands/design_view.h"
@@ -13,11 +8,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QPrinter>
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
 #include <Qsci/qsciprinter.h>
-#undef slots
-#undef signals
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -33,19 +24,7 @@ using namespace velvane;
 
 namespace {
 
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
+struct Fixture : test::MainWindowFixture {
     QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
 };
 

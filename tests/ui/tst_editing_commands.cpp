@@ -1,10 +1,5 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/dialogs/up_down.h"
 #include "ui/editor/code_editor.h"
@@ -23,35 +18,9 @@ using namespace velvane;
 
 namespace {
 
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2005, 5, 7), QTime(0, 53, 12))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
-    QAction* action(const char* name) { return main.findChild<QAction*>(name); }
-    QAction* button(const char* bar, const char* key)
-    {
-        return main.findChild<QToolBar*>(bar)->findChild<QAction*>(key);
-    }
-    void inDialog(QAction* trigger, const std::function<void(QDialog*)>& fn)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            fn(d);
-            ran = true;
-        });
-        trigger->trigger();
-        QVERIFY(ran);
-    }
+struct Fixture : test::MainWindowFixture {
+    Fixture() : MainWindowFixture(QDateTime(QDate(2005, 5, 7), QTime(0, 53, 12))) {}
+    QAction* button(const char* bar, const char* key) { return main.findChild<QToolBar*>(bar)->findChild<QAction*>(key); }
 };
 
 } // namespace
@@ -73,7 +42,7 @@ private Q_SLOTS:
         Fixture f;
         CodeEditor* e = f.main.pNewDocument("1\n2\n3\n4\n5", "")->CodeMax();
         e->SetCaretPos(4, 1);
-        f.inDialog(f.action("mnuEditGotoLine"), [&](QDialog* d) {
+        f.withDialog(f.action("mnuEditGotoLine"), [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Přejít na řádek"));
             auto* spin = d->findChild<UpDown*>("Text1");
             QCOMPARE(spin->Max(), 5);
@@ -87,7 +56,7 @@ private Q_SLOTS:
     {
         Fixture f;
         CodeEditor* e = f.main.pNewDocument("\n\na\n\n  \nb\n\n", "")->CodeMax();
-        f.inDialog(f.action("mnuEditDeleteLines"), [](QDialog* d) {
+        f.withDialog(f.action("mnuEditDeleteLines"), [](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Odstranit prázdné řádky"));
             d->findChild<QPushButton*>("cmdOK")->click();
         });

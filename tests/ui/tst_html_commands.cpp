@@ -1,11 +1,6 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
 #include "core/commands/html_catalogue.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/commands/html_commands.h"
 #include "ui/editor/code_editor.h"
@@ -21,20 +16,8 @@ using namespace velvane;
 
 namespace {
 
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2005, 5, 7), QTime(0, 53, 12))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
-    QToolBar* toolbar(int i) { return main.findChild<QToolBar*>(QStringLiteral("ToolbarHTML(%1)").arg(i)); }
-    QAction* button(int i, const QString& key) { return toolbar(i)->findChild<QAction*>(key); }
+struct Fixture : test::MainWindowFixture {
+    Fixture() : MainWindowFixture(QDateTime(QDate(2005, 5, 7), QTime(0, 53, 12))) {}
 };
 
 } // namespace

@@ -1,11 +1,6 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
 #include "core/app/startup_rules.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
 #include "ui/editor/insertion_primitives.h"
@@ -16,18 +11,7 @@ using namespace velvane;
 
 namespace {
 
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
+struct Fixture : test::MainWindowFixture {
     CodeEditor* editorWith(const QString& text, const QString& kind = QStringLiteral("html"))
     {
         return main.pNewDocument(text, kind)->CodeMax();

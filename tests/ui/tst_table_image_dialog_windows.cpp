@@ -1,11 +1,6 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
 #include "core/dialogs/dialog_rules.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/dialogs/color_text.h"
 #include "ui/dialogs/up_down.h"
 #include "ui/editor/code_editor.h"
@@ -27,41 +22,10 @@ using namespace velvane;
 
 namespace {
 
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
+// The main window with a new HTML page holding text.
+struct Fixture : test::MainWindowFixture {
     CodeEditor* editor = nullptr;
-    explicit Fixture(const QString& text = QString())
-    {
-        main.load();
-        main.show();
-        editor = main.pNewDocument(text, "html")->CodeMax();
-    }
-    QAction* button(int toolbar, const char* key)
-    {
-        main.showHtmlToolbar(toolbar);
-        return main.findChild<QToolBar*>(QStringLiteral("ToolbarHTML(%1)").arg(toolbar))->findChild<QAction*>(key);
-    }
-    // Runs fn on the modal dialog that the action opens.
-    void withDialog(QAction* action, const std::function<void(QDialog*)>& fn)
-    {
-        QVERIFY(action);
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            fn(dialog);
-            ran = true;
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        action->trigger();
-        QVERIFY(ran);
-    }
+    explicit Fixture(const QString& text = QString()) { editor = main.pNewDocument(text, "html")->CodeMax(); }
 };
 
 void typeInto(QLineEdit* edit, const QString& text)

@@ -1,10 +1,5 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/dialogs/color_text.h"
 #include "ui/dialogs/tag_dialog.h"
 #include "ui/dialogs/up_down.h"
@@ -21,38 +16,7 @@
 
 using namespace velvane;
 
-namespace {
-
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
-    // Runs fn on the modal dialog that the action opens.
-    void withDialog(QAction* action, const std::function<void(QDialog*)>& fn)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            fn(dialog);
-            ran = true;
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        action->trigger();
-        QVERIFY(ran);
-    }
-};
-
-} // namespace
+using Fixture = test::MainWindowFixture;
 
 class TestTagDialogs : public QObject {
     Q_OBJECT

@@ -1,13 +1,8 @@
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
 #include "core/dialogs/dialog_rules.h"
-#include "support/test_env.h"
-#include "ui/app/app_context.h"
+#include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
-#include "ui/dialogs/color_text.h"
 #include "ui/dialogs/char_map_window.h"
+#include "ui/dialogs/color_text.h"
 #include "ui/dialogs/up_down.h"
 #include "ui/editor/code_editor.h"
 
@@ -26,75 +21,12 @@
 
 using namespace velvane;
 
+using Fixture = test::MainWindowFixture;
+using test::click;
+using test::shownText;
+using test::typeInto;
+
 namespace {
-
-struct Fixture {
-    test::TestEnv env;
-    SettingsStore settings{env.settingsFile()};
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
-    AppContext ctx{&settings, &prompts, &clock};
-    MainWindow main{ctx};
-    Fixture()
-    {
-        main.load();
-        main.show();
-    }
-    QAction* button(int toolbar, const char* key)
-    {
-        main.showHtmlToolbar(toolbar);
-        return main.findChild<QToolBar*>(QStringLiteral("ToolbarHTML(%1)").arg(toolbar))->findChild<QAction*>(key);
-    }
-    QAction* menuItem(const char* name) { return main.findChild<QAction*>(name); }
-    // Runs fn on the modal dialog that the action opens. The design view
-    // answers its selection asynchronously, so wait for the dialog.
-    void withDialog(QAction* action, const QString& name, const std::function<void(QDialog*)>& fn)
-    {
-        QVERIFY(action);
-        bool ran = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            ran = true;
-            [&] {
-                QCOMPARE(dialog->objectName(), name);
-                fn(dialog);
-            }();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        poll.start();
-        action->trigger();
-        QVERIFY(ran);
-    }
-};
-
-void type(QDialog* d, const char* control, const QString& text)
-{
-    QWidget* w = d->findChild<QWidget*>(control);
-    QVERIFY2(w, control);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
-    if (auto* colour = qobject_cast<ColorText*>(w))
-        edit = colour->editor();
-    else if (auto* spin = qobject_cast<UpDown*>(w))
-        edit = spin->editor();
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        edit = combo->lineEdit();
-    QVERIFY2(edit, control);
-    edit->selectAll();
-    // Typed as one key event, so that Czech letters go in as well.
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
-}
-
-QString lineText(QDialog* d, const char* control)
-{
-    auto* edit = d->findChild<QLineEdit*>(control);
-    return edit ? edit->text() : QStringLiteral("(no field)");
-}
 
 // The pointer moving over a cell.
 void hover(QWidget* grid, int code)
@@ -102,11 +34,6 @@ void hover(QWidget* grid, int code)
     const QPoint pos = static_cast<SpecialCharGrid*>(grid)->cellRect(code).center();
     QMouseEvent move(QEvent::MouseMove, pos, grid->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid, &move);
-}
-
-void ok(QDialog* d)
-{
-    d->findChild<QPushButton*>("cmdOK")->click();
 }
 
 } // namespace
@@ -126,10 +53,10 @@ private Q_SLOTS:
             QCOMPARE(names->count(), QFontDatabase::families().size());
             QCOMPARE(names->currentText(), QString());
             QCOMPARE(d->findChild<UpDown*>("Text1")->Min(), -7);
-            type(d, "Combo1", "Verdana");
+            typeInto(d, "Combo1", "Verdana");
             d->findChild<UpDown*>("Text1")->setText("-2");
-            type(d, "Text2", "red");
-            ok(d);
+            typeInto(d, "Text2", "red");
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), QStringLiteral("<font face=\"Verdana\" size=\"-2\" color=\"red\">slovo</font>"));
     }
@@ -144,12 +71,12 @@ private Q_SLOTS:
         f.withDialog(f.button(0, "mail"), "frmHyperlink", [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Hypertextový odkaz"));
             QCOMPARE(d->findChild<QComboBox*>("Combo1")->currentText(), QStringLiteral("mailto:"));
-            QCOMPARE(lineText(d, "Text3"), QStringLiteral("napište"));
+            QCOMPARE(shownText(d, "Text3"), QStringLiteral("napište"));
             d->findChild<QToolButton*>("browse_Text1")->click();
-            QCOMPARE(lineText(d, "Text1"), QStringLiteral("/web/kontakt.htm"));
-            type(d, "Text1", "info@velvane.cz");
-            type(d, "Combo2", "_top");
-            ok(d);
+            QCOMPARE(shownText(d, "Text1"), QStringLiteral("/web/kontakt.htm"));
+            typeInto(d, "Text1", "info@velvane.cz");
+            typeInto(d, "Combo2", "_top");
+            click(d, "cmdOK");
         });
         QCOMPARE(f.prompts.asked.first().file.filter, filters::documents());
         QCOMPARE(e->Text(), QStringLiteral("<a href=\"mailto:info@velvane.cz\" target=\"_top\">napište</a>"));
@@ -160,13 +87,13 @@ private Q_SLOTS:
         Fixture f;
         DocumentWindow* doc = f.main.pNewDocument("<html><body><p>text</p></body></html>", "html");
         doc->switchView("design");
-        f.withDialog(f.menuItem("mnuPasteHypertext"), "frmHyperlink", [&](QDialog* d) {
+        f.withDialog(f.action("mnuPasteHypertext"), "frmHyperlink", [&](QDialog* d) {
             QCOMPARE(d->findChild<QComboBox*>("Combo1")->currentText(), QString());
-            type(d, "Combo1", "http://");
-            type(d, "Text1", "www.velvane.cz");
-            type(d, "Text4", "Domů");
-            type(d, "Text3", "Odkaz");
-            ok(d);
+            typeInto(d, "Combo1", "http://");
+            typeInto(d, "Text1", "www.velvane.cz");
+            typeInto(d, "Text4", "Domů");
+            typeInto(d, "Text3", "Odkaz");
+            click(d, "cmdOK");
         });
         doc->switchView("html");
         QVERIFY2(doc->CodeMax()->Text().contains(
@@ -179,7 +106,7 @@ private Q_SLOTS:
         Fixture f;
         CodeEditor* e = f.main.pNewDocument("x", "html")->CodeMax();
         e->selectAll();
-        f.withDialog(f.menuItem("mnuPasteSpecial"), "frmSpecialChar", [&](QDialog* d) {
+        f.withDialog(f.action("mnuPasteSpecial"), "frmSpecialChar", [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Mapa znaků"));
             auto* grid = d->findChild<SpecialCharGrid*>("pChar");
             auto* scroll = d->findChild<QScrollBar*>("VScroll1");
@@ -202,7 +129,7 @@ private Q_SLOTS:
             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(169).center());
             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(174).center());
             QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(175).center());
-            QCOMPARE(lineText(d, "Text1"), QStringLiteral("&#169;&#174;"));
+            QCOMPARE(shownText(d, "Text1"), QStringLiteral("&#169;&#174;"));
 
             // The scroll bar moves the grid up by its value in twips.
             const int top = grid->y();
@@ -213,10 +140,10 @@ private Q_SLOTS:
             QCOMPARE(grid->y(), top - 201);
             QCOMPARE(grid->y() + grid->height(), grid->parentWidget()->height()); // the last row in full
 
-            type(d, "Text1", "&#32;");
+            typeInto(d, "Text1", "&#32;");
             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(255).center());
-            QCOMPARE(lineText(d, "Text1"), QStringLiteral("&#32;&#255;"));
-            ok(d);
+            QCOMPARE(shownText(d, "Text1"), QStringLiteral("&#32;&#255;"));
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), QStringLiteral("&#32;&#255;"));
     }
@@ -235,16 +162,16 @@ private Q_SLOTS:
         f.settings.Write("Data", "PastePathStyle", "filetitle");
         f.prompts.files = {Prompts::FileAnswer{path, 1}};
         CodeEditor* e = f.main.pNewDocument("", "html")->CodeMax();
-        f.withDialog(f.menuItem("mnuPasteText"), "frmTextFromFile", [&](QDialog* d) {
+        f.withDialog(f.action("mnuPasteText"), "frmTextFromFile", [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Text ze souboru"));
             d->findChild<QPushButton*>("Image1")->click();
             QCOMPARE(f.prompts.asked.last().file.filter, filters::documentsAlt());
-            QCOMPARE(lineText(d, "Text1"), path);
+            QCOMPARE(shownText(d, "Text1"), path);
             auto* preview = d->findChild<CodeEditor*>("cText");
             QCOMPARE(preview->Text(), QStringLiteral("první\r\ndruhý"));
             preview->SetCaretPos(1, 5);
             QTest::keyClicks(preview, "!");
-            ok(d);
+            click(d, "cmdOK");
         });
         QCOMPARE(e->Text(), "<!-- Vlozeno ze souboru: " + path + " -->\nprvní\ndruhý!");
     }

@@ -2,6 +2,7 @@
 
 #include "core/app/settings_store.h"
 #include "core/dialogs/dialog_groups.h"
+#include "core/dialogs/dialog_rules.h"
 
 namespace velvane {
 
@@ -60,17 +61,25 @@ DialogModel::Field& DialogModel::declareSpin(const QString& control, const QStri
     return f;
 }
 
-void DialogModel::removeSelectedRow(const QString& list)
+bool DialogModel::pressMetaRowButton(const QString& control, const QString& name, const QString& httpEquiv,
+                                     const QString& content)
 {
-    Field* f = mutableField(list);
-    if (!f)
-        return;
-    bool isRow = false;
-    const int row = f->value.toInt(&isRow);
-    if (isRow && row >= 0 && row < f->items.size()) {
-        f->items.removeAt(row);
-        setOwn(list, QString());
+    Field* list = mutableField(QStringLiteral("List1"));
+    if (!list)
+        return false;
+    if (control == QLatin1String("cmdAdd")) {
+        list->items.append(metaTag(field(name), field(httpEquiv), field(content)));
+        return true;
     }
+    if (control != QLatin1String("cmdRemove"))
+        return false;
+    bool isRow = false;
+    const int row = list->value.toInt(&isRow);
+    if (isRow && row >= 0 && row < list->items.size()) {
+        list->items.removeAt(row);
+        setOwn(QStringLiteral("List1"), QString());
+    }
+    return true;
 }
 
 QString DialogModel::readSetting(const QString& section, const QString& key, const QString& defaultValue) const

@@ -130,9 +130,13 @@ protected:
     static DialogOutcome refuse(const QString& message, const QString& title = QString(),
                                 Prompts::Icon icon = Prompts::Icon::Critical);
     bool checked(const QString& control) const { return field(control) == QLatin1String("1"); }
-    // Removes the selected row of a list box; afterwards no row is selected,
-    // so a second press does not remove another row unasked.
-    void removeSelectedRow(const QString& list);
+    // The meta rows of frmMeta and the page wizard: cmdAdd appends the meta
+    // tag of the three fields to List1 and keeps the fields, so similar rows
+    // are quick to add; cmdRemove removes the selected row, after which no
+    // row is selected, so a second press removes nothing unasked. False for
+    // other controls.
+    bool pressMetaRowButton(const QString& control, const QString& name, const QString& httpEquiv,
+                            const QString& content);
     // A setting as the dialog last wrote it, else as stored, else the default.
     QString readSetting(const QString& section, const QString& key, const QString& defaultValue) const;
     void writeSetting(const QString& section, const QString& key, const QString& value);

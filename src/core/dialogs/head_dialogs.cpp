@@ -85,16 +85,8 @@ public:
     QString caption() const override { return QStringLiteral("Meta tag"); }
     bool press(const QString& control) override
     {
-        if (control == QLatin1String("cmdAdd")) {
-            // The fields keep their values, so similar rows are quick to add.
-            mutableField(QStringLiteral("List1"))->items.append(metaTag(
-                field(QStringLiteral("Combo1")), field(QStringLiteral("Combo2")), field(QStringLiteral("Text1"))));
+        if (pressMetaRowButton(control, QStringLiteral("Combo1"), QStringLiteral("Combo2"), QStringLiteral("Text1")))
             return true;
-        }
-        if (control == QLatin1String("cmdRemove")) {
-            removeSelectedRow(QStringLiteral("List1"));
-            return true;
-        }
         return DialogModel::press(control);
     }
     DialogOutcome ok() override

@@ -65,16 +65,8 @@ public:
             turnTo(1);
             return true;
         }
-        if (control == QLatin1String("cmdAdd")) {
-            // The fields keep their values, as in the meta tag dialog.
-            mutableField(QStringLiteral("List1"))->items.append(metaTag(
-                field(QStringLiteral("Combo3")), field(QStringLiteral("Combo2")), field(QStringLiteral("Text2"))));
+        if (pressMetaRowButton(control, QStringLiteral("Combo3"), QStringLiteral("Combo2"), QStringLiteral("Text2")))
             return true;
-        }
-        if (control == QLatin1String("cmdRemove")) {
-            removeSelectedRow(QStringLiteral("List1"));
-            return true;
-        }
         return DialogModel::press(control);
     }
 
