@@ -1,45 +1,15 @@
 #include "core/commands/html_catalogue.h"
+#include "support/gen_process.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace velvane;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run gen(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELVANE_BINARY_DIR "/bin/velvane-gen"), args);
-    Run r;
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-// The answer must be exactly one line holding one JSON object.
-bool isOneJsonLine(const QString& out)
-{
-    if (!out.endsWith(u'\n') || out.count(u'\n') != 1)
-        return false;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
-    return error.error == QJsonParseError::NoError && doc.isObject();
-}
-
-} // namespace
+using test::gen;
+using test::isOneJsonLine;
+using Run = test::GenRun;
 
 class TestVelvaneGen : public QObject {
     Q_OBJECT
