@@ -1025,8 +1025,11 @@ void CodeEditor::ApplyMargins()
     }
     const bool custom = CustomLineNumbers();
     setMarginType(LineNumberMargin, custom ? TextMarginRightJustified : NumberMargin);
-    if (!custom)
+    if (!custom && m_marginTextsSet) {
+        // Clearing visits every line (a notification each): only when texts were set.
         Sci(SCI_MARGINTEXTCLEARALL);
+        m_marginTextsSet = false;
+    }
     const int digits =
         int(std::max(LineNumberText(0).size(), LineNumberText(std::max(0, LineCount() - 1)).size()));
     m_lineNumberDigits = digits;
@@ -1052,6 +1055,7 @@ void CodeEditor::RefreshLineNumbers()
                 continue;
         }
         SendScintilla(SCI_MARGINSETTEXT, static_cast<uintptr_t>(line), wanted.constData());
+        m_marginTextsSet = true;
         Sci(SCI_MARGINSETSTYLE, static_cast<unsigned long>(line), STYLE_LINENUMBER);
     }
 }

@@ -374,6 +374,7 @@ private:
     int m_lineNumberStyle = LineNumbersDecimal;
     int m_lineNumberStart = 1;
     int m_lineNumberDigits = 0;
+    bool m_marginTextsSet = false; // line number texts were put into the margin
 
     QString m_fontName;
     double m_fontSize = 9;
