@@ -473,6 +473,27 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
     }
 
+    // Only looking at a page in the design view must not rewrite its source:
+    // server code, the spelling of tags and the layout come back as written.
+    void unchangedDocumentComesBackAsWritten()
+    {
+        const QString source = QStringLiteral("<HTML>\n<Body BGCOLOR=white>\n  <P>a <?php echo $x; ?> b\n"
+                                              "  <% Response.Write(1) %>\n</body></html>\n");
+        WebDesignView view;
+        loadPage(view, source, QStringLiteral("site/$page.php"));
+        QCOMPARE(view.DocumentHtml(), source);
+        QVERIFY(view.SaveDocument(path("site/out.php")));
+        QCOMPARE(readFile(path("site/out.php")), source.toUtf8());
+        // Toggling the display aids changes nothing of the document.
+        view.SetShowBorders(true);
+        QCOMPARE(view.DocumentHtml(), source);
+        // After an edit the document is the edited one.
+        QVERIFY(view.SetBodyAttribute(QStringLiteral("text"), QStringLiteral("#000000")));
+        const QString edited = view.DocumentHtml();
+        QVERIFY2(edited.contains(QStringLiteral("text=\"#000000\"")), qPrintable(edited));
+        QVERIFY(edited != source);
+    }
+
     void noNavigationAway_data()
     {
         QTest::addColumn<Mode>("mode");
@@ -589,7 +610,7 @@ private Q_SLOTS:
         bigPhp += "<p>php end</p></body></html>";
 
         QTest::newRow("binary") << "$bin.htm" << binary << QString();
-        QTest::newRow("empty") << "$empty.htm" << QByteArray() << QStringLiteral("<body>");
+        QTest::newRow("empty, and so it stays") << "$empty.htm" << QByteArray() << QString();
         QTest::newRow("plain text") << "$notes.txt" << QByteArray("hello <world> & more") << QStringLiteral("hello");
         QTest::newRow("php") << "$index.php" << QByteArray("<html><body><p><?php echo 1; ?>text</p></body></html>")
                              << QStringLiteral("text</p>");
@@ -605,10 +626,11 @@ private Q_SLOTS:
         WebDesignView view;
         QVERIFY(view.LoadDocument(path("bad/") + name));
         const QString html = view.DocumentHtml();
-        QVERIFY(!html.isEmpty());
+        QVERIFY(!html.isNull());
+        QCOMPARE(html.isEmpty(), bytes.isEmpty());
         QVERIFY2(html.contains(contains), qPrintable(html.left(200)));
         QVERIFY(view.SaveDocument(path("bad/out.htm")));
-        QVERIFY(!readFile(path("bad/out.htm")).isEmpty());
+        QCOMPARE(readFile(path("bad/out.htm")).isEmpty(), bytes.isEmpty());
     }
 
     void refusals()

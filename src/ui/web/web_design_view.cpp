@@ -71,6 +71,10 @@ let redoStack = [];
 let burst = null;
 let observer = null;
 let aids = null;
+// Whether the document changed since it was loaded. An unchanged document
+// is written back as it was read, not as the browser would rewrite it
+// (server code, spelling and layout of the source would be lost).
+let dirty = false;
 
 let bridge = null;
 const queued = [];
@@ -111,8 +115,12 @@ body script::before, body style::before {
 body script::before { content: "script"; }
 body style::before { content: "style"; }`;
 
+function noteChange() {
+    dirty = true;
+    send('changed');
+}
 function flush() {
-    if (observer && observer.takeRecords().length && editable) send('changed');
+    if (observer && observer.takeRecords().length && editable) noteChange();
 }
 
 // Selections are kept as child-index paths from the body, so that they can
@@ -217,7 +225,7 @@ function edit(fn) {
         result = fn();
     } finally {
         if (!observer || observer.takeRecords().length) {
-            send('changed');
+            noteChange();
         } else {
             undoStack = before.undo;
             redoStack = before.redo;
@@ -1008,11 +1016,12 @@ V.init = function (edits, borders, details, snap, gridX, gridY) {
     document.designMode = editable ? 'on' : 'off';
     if (!observer) {
         observer = new MutationObserver(function (records) {
-            if (records.length && editable) send('changed');
+            if (records.length && editable) noteChange();
         });
     }
     observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
     observer.takeRecords();
+    dirty = false;
     document.addEventListener('beforeinput', onBeforeInput, true);
     document.addEventListener('input', onInput, true);
     document.addEventListener('keydown', onKeyDown, true);
@@ -1045,13 +1054,14 @@ function doctypeText(d) {
     return t + '>';
 }
 V.html = function () {
+    flush();
     const parts = [];
     for (const n of Array.from(document.childNodes)) {
         if (n.nodeType === Node.DOCUMENT_TYPE_NODE) parts.push(doctypeText(n));
         else if (n.nodeType === Node.COMMENT_NODE) parts.push('<!--' + n.data + '-->');
         else if (n.nodeType === Node.ELEMENT_NODE) parts.push(n.outerHTML);
     }
-    return { html: parts.join('\n'), charset: document.characterSet };
+    return { html: parts.join('\n'), charset: document.characterSet, changed: dirty };
 };
 
 // The page's own search selects the match it finds (and scrolls to it), so
@@ -1727,30 +1737,18 @@ QString WebDesignView::currentHtml(QString* charset)
     if (!m_loaded)
         return {};
     const bool crlf = m_crlf;
-    if (m_loadedMode == Mode::Preview) {
-        // The preview cannot be edited: its document is what was loaded, not
-        // what the page's scripts made of it.
-        QString text;
-        if (m_source.fromFile) {
-            *charset = m_charset;
-            QStringDecoder decoder(m_charset.toLatin1().constData());
-            if (!decoder.isValid())
-                decoder = QStringDecoder(QStringConverter::Utf8);
-            text = decoder(m_source.bytes);
-            if (m_bom && text.startsWith(QChar(0xFEFF)))
-                text.remove(0, 1);
-        } else {
-            *charset = QStringLiteral("UTF-8");
-            text = m_source.text;
-        }
-        return text;
-    }
+    // The preview cannot be edited: its document is what was loaded, not
+    // what the page's scripts made of it.
+    if (m_loadedMode == Mode::Preview)
+        return sourceText(charset);
     const QString fallbackCharset = m_charset;
     const QString doctype = m_doctype;
     const Reply reply = call(QStringLiteral("html"), {}, kLongTimeoutMs);
     if (!reply.ok)
         return {};
     const QVariantMap map = reply.value.toMap();
+    if (!map.value(QStringLiteral("changed")).toBool() && m_source.given)
+        return sourceText(charset);
     QString html = map.value(QStringLiteral("html")).toString();
     if (html.isNull())
         return {};
@@ -1767,6 +1765,24 @@ QString WebDesignView::currentHtml(QString* charset)
         html.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
     return html;
+}
+
+QString WebDesignView::sourceText(QString* charset) const
+{
+    if (!m_source.fromFile) {
+        *charset = QStringLiteral("UTF-8");
+        return m_source.text.isNull() ? QLatin1String("") : m_source.text;
+    }
+    *charset = m_charset;
+    QStringDecoder decoder(m_charset.toLatin1().constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8);
+    QString text = decoder(m_source.bytes);
+    if (m_bom && text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.isNull())
+        text = QLatin1String(""); // an empty document, not a failure
+    return text;
 }
 
 QString WebDesignView::DocumentHtml()

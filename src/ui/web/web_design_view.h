@@ -180,6 +180,8 @@ private:
     bool initDocument();
     Reply evaluate(const QString& script, int timeoutMs);
     Reply call(const QString& function, const QVariantList& args = {}, int timeoutMs = 0);
+    // The document as it was loaded, decoded.
+    QString sourceText(QString* charset) const;
     QString currentHtml(QString* charset);
 
     Mode m_mode;
