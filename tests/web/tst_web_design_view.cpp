@@ -492,6 +492,8 @@ private Q_SLOTS:
         const QString edited = view.DocumentHtml();
         QVERIFY2(edited.contains(QStringLiteral("text=\"#000000\"")), qPrintable(edited));
         QVERIFY(edited != source);
+        // Server code the parser kept as a comment is written back as code.
+        QVERIFY2(edited.contains(QStringLiteral("<p>a <?php echo $x; ?> b")), qPrintable(edited));
     }
 
     void noNavigationAway_data()

@@ -1061,7 +1061,10 @@ V.html = function () {
         else if (n.nodeType === Node.COMMENT_NODE) parts.push('<!--' + n.data + '-->');
         else if (n.nodeType === Node.ELEMENT_NODE) parts.push(n.outerHTML);
     }
-    return { html: parts.join('\n'), charset: document.characterSet, changed: dirty };
+    // The parser keeps "<?...?>" (server code, an XML declaration) as a
+    // comment; it goes back into the page as it was written.
+    const html = parts.join('\n').replace(/<!--\?((?:(?!-->)[\s\S])*?)\?-->/g, '<?$1?>');
+    return { html: html, charset: document.characterSet, changed: dirty };
 };
 
 // The page's own search selects the match it finds (and scrolls to it), so
