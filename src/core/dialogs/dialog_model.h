@@ -126,6 +126,13 @@ protected:
     void setEnabled(const QString& control, bool enabled);
     // Called after the user changed a field.
     virtual void changed(const QString& control) { Q_UNUSED(control); }
+    // An outcome that inserts the snippet (pInsertSnippet).
+    static DialogOutcome insertion(const request::Snippet& snippet)
+    {
+        DialogOutcome out;
+        out.request = snippet;
+        return out;
+    }
     // A refusal with the error icon and the program's title unless given.
     static DialogOutcome refuse(const QString& message, const QString& title = QString(),
                                 Prompts::Icon icon = Prompts::Icon::Critical);

@@ -8,14 +8,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-DialogOutcome insert(const QString& start, const QString& middle, const QString& end, bool caretInside,
-                     bool caretInsideIfEmpty)
-{
-    DialogOutcome out;
-    out.request = request::Snippet{start, middle, end, caretInside, caretInsideIfEmpty};
-    return out;
-}
-
 // "Formulář": wraps the selection.
 class FormDialog : public DialogModel {
 public:
@@ -35,7 +27,7 @@ public:
         appendAttribute(tag, QStringLiteral("method"), field(QStringLiteral("Combo1")));
         appendAttribute(tag, QStringLiteral("name"), field(QStringLiteral("Text2")));
         tag += QLatin1Char('>');
-        return insert(tag, m_ctx.selection, QStringLiteral("</form>"), false, true);
+        return insertion({tag, m_ctx.selection, QStringLiteral("</form>"), false, true});
     }
 };
 
@@ -86,7 +78,7 @@ public:
         if (checked(QStringLiteral("Check3")))
             tag += QStringLiteral(" checked");
         tag += QLatin1Char('>');
-        return insert(tag, QString(), QString(), true, false);
+        return insertion({tag, QString(), QString(), true, false});
     }
 };
 
@@ -109,7 +101,7 @@ public:
         if (const QString type = field(QStringLiteral("Combo1")); type != QStringLiteral("(defaultní)"))
             appendAttribute(text, QStringLiteral("type"), type);
         text += QLatin1Char('>') + field(QStringLiteral("Text1")) + QStringLiteral("</button>");
-        return insert(text, QString(), QString(), true, false);
+        return insertion({text, QString(), QString(), true, false});
     }
 };
 
@@ -197,7 +189,7 @@ public:
             tag += QStringLiteral(" readonly");
         appendAttribute(tag, QStringLiteral("wrap"), field(QStringLiteral("Combo1")));
         tag += QLatin1Char('>');
-        return insert(tag, m_ctx.selection, QStringLiteral("</textarea>"), false, true);
+        return insertion({tag, m_ctx.selection, QStringLiteral("</textarea>"), false, true});
     }
 };
 

@@ -6,14 +6,6 @@ namespace velvane {
 
 namespace {
 
-DialogOutcome insert(const QString& start, const QString& middle, const QString& end, bool caretInside,
-                     bool caretInsideIfEmpty)
-{
-    DialogOutcome out;
-    out.request = request::Snippet{start, middle, end, caretInside, caretInsideIfEmpty};
-    return out;
-}
-
 const QString kBorderOn = QStringLiteral(" frameborder=\"1\"");
 
 // "Sestavení rámů".
@@ -46,7 +38,7 @@ public:
         appendAttribute(tag, QStringLiteral("border"), field(QStringLiteral("Text4")));
         appendAttribute(tag, QStringLiteral("bordercolor"), field(QStringLiteral("Text5")));
         tag += QStringLiteral(">\r\n</frameset>");
-        return insert(tag, QString(), QString(), true, false);
+        return insertion({tag, QString(), QString(), true, false});
     }
 };
 
@@ -85,7 +77,7 @@ public:
             tag += kBorderOn;
         appendAttribute(tag, QStringLiteral("bordercolor"), field(QStringLiteral("Text5")));
         tag += QLatin1Char('>');
-        return insert(tag, QString(), QString(), true, false);
+        return insertion({tag, QString(), QString(), true, false});
     }
 };
 
@@ -126,7 +118,7 @@ public:
         appendAttribute(tag, QStringLiteral("height"), field(QStringLiteral("Text5")));
         appendAttribute(tag, QStringLiteral("width"), field(QStringLiteral("Text6")));
         tag += QLatin1Char('>');
-        return insert(tag, m_ctx.selection, QStringLiteral("</iframe>"), true, false);
+        return insertion({tag, m_ctx.selection, QStringLiteral("</iframe>"), true, false});
     }
 };
 
@@ -155,7 +147,7 @@ public:
         appendAttribute(tag, QStringLiteral("type"), field(QStringLiteral("Combo2")));
         appendAttribute(tag, QStringLiteral("src"), field(QStringLiteral("Text1")));
         tag += QLatin1Char('>') + field(QStringLiteral("Text2"));
-        return insert(tag, QString(), QStringLiteral("</script>"), false, true);
+        return insertion({tag, QString(), QStringLiteral("</script>"), false, true});
     }
 };
 
