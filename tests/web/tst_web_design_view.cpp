@@ -494,6 +494,11 @@ private Q_SLOTS:
         QVERIFY(edited != source);
         // Server code the parser kept as a comment is written back as code.
         QVERIFY2(edited.contains(QStringLiteral("<p>a <?php echo $x; ?> b")), qPrintable(edited));
+        QVERIFY2(edited.contains(QStringLiteral("<% Response.Write(1) %>")), qPrintable(edited));
+        // In a page without such blocks an escaped "<%" is the page's own text.
+        loadPage(view, QStringLiteral("<html><body><p>&lt;% text %&gt;</p></body></html>"));
+        QVERIFY(view.SetBodyAttribute(QStringLiteral("text"), QStringLiteral("#000000")));
+        QVERIFY(view.DocumentHtml().contains(QStringLiteral("<p>&lt;% text %&gt;</p>")));
     }
 
     void noNavigationAway_data()

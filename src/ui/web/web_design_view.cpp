@@ -1755,6 +1755,8 @@ QString WebDesignView::currentHtml(QString* charset)
     QString html = map.value(QStringLiteral("html")).toString();
     if (html.isNull())
         return {};
+    if (sourceHasAspBlocks())
+        html = restoreAspBlocks(html);
     *charset = fallbackCharset.isEmpty() ? map.value(QStringLiteral("charset")).toString() : fallbackCharset;
     // The page keeps the spelling of its document type line when the line
     // still says the same.
@@ -1768,6 +1770,37 @@ QString WebDesignView::currentHtml(QString* charset)
         html.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
     return html;
+}
+
+bool WebDesignView::sourceHasAspBlocks() const
+{
+    return m_source.fromFile ? m_source.bytes.contains("<%") : m_source.text.contains(QLatin1String("<%"));
+}
+
+// The parser reads "<% ... %>" as text, which is written out escaped. In a page
+// that had such blocks they go back as code; elsewhere "&lt;%" is the page's
+// own text and stays.
+QString WebDesignView::restoreAspBlocks(const QString& html)
+{
+    static const QRegularExpression block(QStringLiteral("&lt;%(.*?)%&gt;"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = block.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString code = m.captured(1);
+        code.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&nbsp;"), QString(QChar(0xA0)))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        out += QStringView(html).mid(at, m.capturedStart() - at);
+        out += QLatin1String("<%") + code + QLatin1String("%>");
+        at = m.capturedEnd();
+    }
+    if (at == 0)
+        return html;
+    out += QStringView(html).mid(at);
+    return out;
 }
 
 QString WebDesignView::sourceText(QString* charset) const

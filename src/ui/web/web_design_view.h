@@ -180,6 +180,8 @@ private:
     bool initDocument();
     Reply evaluate(const QString& script, int timeoutMs);
     Reply call(const QString& function, const QVariantList& args = {}, int timeoutMs = 0);
+    bool sourceHasAspBlocks() const;
+    static QString restoreAspBlocks(const QString& html);
     // The document as it was loaded, decoded.
     QString sourceText(QString* charset) const;
     QString currentHtml(QString* charset);
