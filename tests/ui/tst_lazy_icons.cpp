@@ -15,21 +15,25 @@ private Q_SLOTS:
     void drawsLikeTheFileItNames()
     {
         const QString path = QStringLiteral(":/icons/html/t0_hr.svg");
+        const QImage wanted = QIcon(path).pixmap(QSize(20, 20)).toImage();
+        // A picture of ours: its size and existence are known without it.
+        const QIcon scalable = lazyIcon(path);
+        QVERIFY(!scalable.isNull());
+        QCOMPARE(scalable.actualSize(QSize(20, 20)), QSize(20, 20));
+        QCOMPARE(scalable.pixmap(QSize(20, 20)).toImage(), wanted);
+        QVERIFY(!scalable.pixmap(QSize(20, 20), QIcon::Disabled).isNull());
+        // A made icon is made once, when first needed.
         int made = 0;
         const QIcon lazy = lazyIcon([&] {
             ++made;
             return QIcon(path);
         });
         QCOMPARE(made, 0);
+        QCOMPARE(lazy.pixmap(QSize(20, 20)).toImage(), wanted);
         QVERIFY(!lazy.isNull());
-        QCOMPARE(lazy.actualSize(QSize(20, 20)), QSize(20, 20)); // asking the size reads nothing
-        QCOMPARE(made, 0);
-        const QImage drawn = lazy.pixmap(QSize(20, 20)).toImage();
-        QCOMPARE(made, 1);
-        QCOMPARE(drawn, QIcon(path).pixmap(QSize(20, 20)).toImage());
         lazy.pixmap(QSize(32, 32));
-        QCOMPARE(made, 1); // read once
-        QVERIFY(!lazy.pixmap(QSize(20, 20), QIcon::Disabled).isNull());
+        QCOMPARE(made, 1);
+        QVERIFY(lazyIcon([] { return QIcon(); }).isNull());
     }
 
     void styleIcons()

@@ -11,7 +11,9 @@ namespace {
 
 class LazyIconEngine : public QIconEngine {
 public:
-    explicit LazyIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    // scalable: the icon is a picture of ours that draws at any size, so its
+    // size and whether it exists are known without reading it.
+    LazyIconEngine(std::function<QIcon()> make, bool scalable) : m_make(std::move(make)), m_scalable(scalable) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -25,11 +27,17 @@ public:
     {
         return icon().pixmap(size, scale, mode, state);
     }
-    // Pictures scale to any size; asking must not read the file.
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new LazyIconEngine(m_make); }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_scalable ? size : icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_scalable ? QList<QSize>() : icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new LazyIconEngine(m_make, m_scalable); }
     QString key() const override { return QStringLiteral("velvane-lazy"); }
-    bool isNull() override { return !m_make; }
+    bool isNull() override { return !m_make || (!m_scalable && icon().isNull()); }
 
 private:
     const QIcon& icon()
@@ -40,6 +48,7 @@ private:
     }
 
     std::function<QIcon()> m_make;
+    bool m_scalable = false;
     std::optional<QIcon> m_icon;
 };
 
@@ -47,12 +56,12 @@ private:
 
 QIcon lazyIcon(const QString& path)
 {
-    return lazyIcon([path] { return QIcon(path); });
+    return QIcon(new LazyIconEngine([path] { return QIcon(path); }, true));
 }
 
 QIcon lazyIcon(std::function<QIcon()> make)
 {
-    return QIcon(new LazyIconEngine(std::move(make)));
+    return QIcon(new LazyIconEngine(std::move(make), false));
 }
 
 } // namespace velvane
