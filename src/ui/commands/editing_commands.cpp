@@ -76,6 +76,15 @@ void EditingCommands::replaceSelectionWith(const std::function<QString(const QSt
     pInsertSnippet(m_main, change(GetSelectedText(m_main)), QString(), QString(), false, false);
 }
 
+void EditingCommands::addEditorCommands(QMenu* menu, std::initializer_list<EditorCommandItem> items)
+{
+    for (const EditorCommandItem& e : items) {
+        const int command = e.command;
+        connect(item(menu, e.name, QString::fromUtf8(e.caption), e.icon, {}), &QAction::triggered, this,
+                [this, command] { codeOrDesign([command](CodeEditor* c) { c->ExecuteCmd(command); }, 0, false); });
+    }
+}
+
 void EditingCommands::buildMenus(QMenuBar* bar)
 {
     m_editMenu = bar->addMenu(QStringLiteral("Ú&pravy"));
@@ -161,39 +170,19 @@ void EditingCommands::buildMenus(QMenuBar* bar)
     go->setObjectName(QStringLiteral("mnuFindGoto"));
     connect(item(go, "mnuEditGotoLine", QStringLiteral("Řádek"), "go-jump", {}), &QAction::triggered, this,
             &EditingCommands::openGotoLine);
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* icon;
-        int command;
-    } goItems[] = {{"mnuEditGotoLineNext", "Další řádek", "go-down", 157},
-                   {"mnuEditGotoLinePrevious", "Předchozí řádek", "go-up", 149},
-                   {"mnuEditGotoDocumentStart", "Začátek dokumentu", "go-top", 189},
-                   {"mnuEditGotoDocumentEnd", "Konec dokumentu", "go-bottom", 191}};
-    for (const auto& g : goItems) {
-        const int command = g.command;
-        connect(item(go, g.name, QString::fromUtf8(g.caption), g.icon, {}), &QAction::triggered, this,
-                [this, command] { codeOrDesign([command](CodeEditor* c) { c->ExecuteCmd(command); }, 0, false); });
-    }
+    addEditorCommands(go, {{"mnuEditGotoLineNext", "Další řádek", "go-down", 157},
+                           {"mnuEditGotoLinePrevious", "Předchozí řádek", "go-up", 149},
+                           {"mnuEditGotoDocumentStart", "Začátek dokumentu", "go-top", 189},
+                           {"mnuEditGotoDocumentEnd", "Konec dokumentu", "go-bottom", 191}});
 
     QMenu* flags = bar->addMenu(QStringLiteral("&Záložky"));
     flags->setObjectName(QStringLiteral("mnuFlags"));
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* icon;
-        int command;
-    } flagItems[] = {{"mnuFlagsAdd", "Přidat / odebrat záložku", "bookmark-new", 204},
-                     {"mnuFlagsDelete", "Odebrat všechny záložky", "bookmark-remove", 207},
-                     {"mnuFlagsNext", "Skoč na další záložku", "go-next", 206},
-                     {"mnuFlagsPrevious", "Skoč na přechozí záložku", "go-previous", 205},
-                     {"mnuFlagsFirst", "Skoč na první záložku", "go-first", 208},
-                     {"mnuFlagsLast", "Skoč na poslední záložku", "go-last", 209}};
-    for (const auto& f : flagItems) {
-        const int command = f.command;
-        connect(item(flags, f.name, QString::fromUtf8(f.caption), f.icon, {}), &QAction::triggered, this,
-                [this, command] { codeOrDesign([command](CodeEditor* c) { c->ExecuteCmd(command); }, 0, false); });
-    }
+    addEditorCommands(flags, {{"mnuFlagsAdd", "Přidat / odebrat záložku", "bookmark-new", 204},
+                              {"mnuFlagsDelete", "Odebrat všechny záložky", "bookmark-remove", 207},
+                              {"mnuFlagsNext", "Skoč na další záložku", "go-next", 206},
+                              {"mnuFlagsPrevious", "Skoč na přechozí záložku", "go-previous", 205},
+                              {"mnuFlagsFirst", "Skoč na první záložku", "go-first", 208},
+                              {"mnuFlagsLast", "Skoč na poslední záložku", "go-last", 209}});
 
     QMenu* macro = bar->addMenu(QStringLiteral("&Makra"));
     macro->setObjectName(QStringLiteral("mnuMacro"));

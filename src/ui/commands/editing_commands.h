@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <initializer_list>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,14 @@ public:
 
 private:
     QAction* item(QMenu* menu, const char* name, const QString& caption, const char* icon, const QKeySequence& key);
+    // Items that run an editor command (in the design view: nothing).
+    struct EditorCommandItem {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        int command;
+    };
+    void addEditorCommands(QMenu* menu, std::initializer_list<EditorCommandItem> items);
     void codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand, bool refreshClipboard);
     void replaceSelectionWith(const std::function<QString(const QString&)>& change);
     void designToolbarClicked(const QString& key);
