@@ -341,7 +341,8 @@ private Q_SLOTS:
         QVERIFY(select(view, QStringLiteral("two")));
         QCOMPARE(view.QueryStatus(5003), 3);
         QVERIFY(view.ExecCommand(5003));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+        // The engine hands the cut text to the clipboard from its own process.
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("two"), kWait);
         QVERIFY(!view.EvaluateScript(text).toString().contains(QStringLiteral("two")));
         QVERIFY(select(view, QStringLiteral("three")));
         QCOMPARE(view.QueryStatus(5032), 3);
