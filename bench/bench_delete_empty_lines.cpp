@@ -5,7 +5,6 @@
 #include "ui/editor/code_editor.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -24,12 +23,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/page.htm");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(text);
-    }
+    if (!bench::writeFile(path, text))
+        return 1;
 
     int linesAfter = 0;
     const double ours = bench::medianMs(3, [&] {

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -24,12 +23,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/page.htm");
     const QString page = bench::generatedPage(1024 * 1024);
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(page.toUtf8());
-    }
+    if (!bench::writeFile(path, page.toUtf8()))
+        return 1;
     velvane::SettingsStore settings(dir.path() + QStringLiteral("/velvane.conf"));
     velvane::ScriptedPrompts prompts;
     velvane::Clock clock;

@@ -10,7 +10,6 @@
 #include "ui/editor/code_editor.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -21,12 +20,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/page.htm");
     const QString page = bench::generatedPage(20 * 1024 * 1024);
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(page.toUtf8());
-    }
+    if (!bench::writeFile(path, page.toUtf8()))
+        return 1;
 
     velvane::SettingsStore settings(dir.path() + QStringLiteral("/velvane.conf"));
     velvane::ScriptedPrompts prompts;

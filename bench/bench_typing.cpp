@@ -10,7 +10,6 @@
 #include "ui/editor/code_editor.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -42,12 +41,8 @@ int main(int argc, char** argv)
     qputenv("VELVANE_TEMP_DIR", dir.filePath(QStringLiteral("temp")).toLocal8Bit());
     const QString path = dir.filePath(QStringLiteral("page.htm"));
     const QString page = bench::generatedPage(20 * 1024 * 1024);
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(page.toUtf8());
-    }
+    if (!bench::writeFile(path, page.toUtf8()))
+        return 1;
 
     velvane::SettingsStore settings(dir.filePath(QStringLiteral("velvane.conf")));
     velvane::ScriptedPrompts prompts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace bench {
+
+// Writes bytes to a new file; false when it cannot.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 // Median wall time of fn over rounds runs, in milliseconds.
 inline double medianMs(int rounds, const std::function<void()>& fn)

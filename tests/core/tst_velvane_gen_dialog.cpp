@@ -100,10 +100,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, json);
-        const Run r = gen(args);
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, json + u'\n');
+        test::expectAnswer(args, json);
     }
 
     void usageErrors_data()

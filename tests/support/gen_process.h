@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace velvane::test {
 
@@ -35,6 +36,15 @@ inline bool isOneJsonLine(const QString& out)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
     return error.error == QJsonParseError::NoError && doc.isObject();
+}
+
+// velvane-gen answers args with exactly this line and status 0.
+inline void expectAnswer(const QStringList& args, const QString& json)
+{
+    const GenRun r = gen(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, json + u'\n');
 }
 
 } // namespace velvane::test

@@ -118,22 +118,32 @@ void EditingCommands::buildMenus(QMenuBar* bar)
     }
     QMenu* select = e->addMenu(QStringLiteral("Vybraný text"));
     select->setObjectName(QStringLiteral("mnuEditSelect"));
-    connect(item(select, "mnuEditSelectUpper", QStringLiteral("Převést na VELKÁ písmena"), "format-text-uppercase", {}),
-            &QAction::triggered, this, [this] {
-                DocumentWindow* doc = m_main.activeDocument();
-                if (doc && doc->viewMode() == DocumentWindow::CodeView)
-                    doc->CodeMax()->ExecuteCmd(125);
-                else
-                    replaceSelectionWith([](const QString& s) { return s.toUpper(); });
-            });
-    connect(item(select, "mnuEditSelectLower", QStringLiteral("Převést na malá písmena"), "format-text-lowercase", {}),
-            &QAction::triggered, this, [this] {
-                DocumentWindow* doc = m_main.activeDocument();
-                if (doc && doc->viewMode() == DocumentWindow::CodeView)
-                    doc->CodeMax()->ExecuteCmd(147);
-                else
-                    replaceSelectionWith([](const QString& s) { return s.toLower(); });
-            });
+    // The code view converts with the editor's own command, the design view
+    // by replacing the selected text.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        int command;
+        QString (*change)(const QString&);
+    } caseItems[] = {
+        {"mnuEditSelectUpper", "Převést na VELKÁ písmena", "format-text-uppercase", 125,
+         [](const QString& s) { return s.toUpper(); }},
+        {"mnuEditSelectLower", "Převést na malá písmena", "format-text-lowercase", 147,
+         [](const QString& s) { return s.toLower(); }},
+    };
+    for (const auto& c : caseItems) {
+        const int command = c.command;
+        const auto change = c.change;
+        connect(item(select, c.name, QString::fromUtf8(c.caption), c.icon, {}), &QAction::triggered, this,
+                [this, command, change] {
+                    DocumentWindow* doc = m_main.activeDocument();
+                    if (doc && doc->viewMode() == DocumentWindow::CodeView)
+                        doc->CodeMax()->ExecuteCmd(command);
+                    else
+                        replaceSelectionWith(change);
+                });
+    }
     connect(item(select, "mnuEditSelectQuote", QStringLiteral("Do \"uvozovek\""), "format-text-blockquote", {}),
             &QAction::triggered, this, [this] {
                 replaceSelectionWith([](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); });

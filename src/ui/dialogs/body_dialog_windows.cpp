@@ -3,7 +3,6 @@
 #include "ui/app/main_window.h"
 #include "ui/dialogs/design_document_access.h"
 #include "ui/dialogs/dialog_windows.h"
-#include "ui/dialogs/head_body_dialog_window.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,9 +14,9 @@ namespace {
 
 // "Tělo dokumentu". In the design view the window hands the model the page
 // it shows, so that the dialog opens with the body's current attributes.
-class BodyDialogWindow : public FormTagDialog {
+class BodyDialogWindow : public TagDialog {
 public:
-    BodyDialogWindow(MainWindow& main, std::unique_ptr<DialogModel> model) : FormTagDialog(main, std::move(model))
+    BodyDialogWindow(MainWindow& main, std::unique_ptr<DialogModel> model) : TagDialog(main, std::move(model))
     {
         m_body = dynamic_cast<BodyDialog*>(&this->model());
         DocumentWindow* doc = main.activeDocument();

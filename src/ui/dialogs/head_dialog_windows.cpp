@@ -1,7 +1,6 @@
 #include "ui/commands/design_view.h"
 #include "ui/dialogs/color_text.h"
 #include "ui/dialogs/dialog_windows.h"
-#include "ui/dialogs/head_body_dialog_window.h"
 #include "ui/dialogs/scrollbar_preview.h"
 #include "ui/dialogs/transition_preview.h"
 
@@ -19,9 +18,9 @@ namespace velvane {
 namespace {
 
 // "Hlavička stránky".
-class HeadDialogWindow : public FormTagDialog {
+class HeadDialogWindow : public TagDialog {
 public:
-    using FormTagDialog::FormTagDialog;
+    using TagDialog::TagDialog;
 
 protected:
     void buildLayout() override
@@ -52,9 +51,9 @@ protected:
 };
 
 // "Meta tag": the fields beside their buttons, the finished rows below.
-class MetaDialogWindow : public FormTagDialog {
+class MetaDialogWindow : public TagDialog {
 public:
-    using FormTagDialog::FormTagDialog;
+    using TagDialog::TagDialog;
 
 protected:
     void buildLayout() override
@@ -78,9 +77,9 @@ protected:
 };
 
 // "Zvuk na pozadí".
-class BgSoundDialogWindow : public FormTagDialog {
+class BgSoundDialogWindow : public TagDialog {
 public:
-    using FormTagDialog::FormTagDialog;
+    using TagDialog::TagDialog;
 
 protected:
     void buildLayout() override
@@ -97,9 +96,9 @@ protected:
 // "Přechod stránky". The preview is a design component of its own, made
 // when "Náhled" is first pressed, so that opening the dialog never waits for
 // the HTML engine.
-class TransitionDialogWindow : public FormTagDialog {
+class TransitionDialogWindow : public TagDialog {
 public:
-    using FormTagDialog::FormTagDialog;
+    using TagDialog::TagDialog;
 
 protected:
     void buildLayout() override
@@ -155,9 +154,9 @@ private:
 };
 
 // "Barvy posuvníku": each colour field repaints its part of the drawing.
-class ScrollbarDialogWindow : public FormTagDialog {
+class ScrollbarDialogWindow : public TagDialog {
 public:
-    using FormTagDialog::FormTagDialog;
+    using TagDialog::TagDialog;
 
 protected:
     void buildLayout() override

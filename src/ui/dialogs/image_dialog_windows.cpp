@@ -95,18 +95,6 @@ protected:
     }
 
 private:
-    void addRow(QFormLayout* form, const QString& control)
-    {
-        QWidget* w = fieldWidget(control);
-        form->addRow(labelFor(control), w);
-    }
-    QGroupBox* group(const QString& title, QLayout* content)
-    {
-        auto* box = new QGroupBox(title, this);
-        box->setLayout(content);
-        return box;
-    }
-
     // The preview follows the picture last chosen; Cancel leaves it as it was.
     void browsePicture()
     {

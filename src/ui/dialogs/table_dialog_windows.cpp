@@ -12,35 +12,10 @@ namespace velvane {
 
 namespace {
 
-// Windows laid out in the groups of their captions.
-class GroupedDialogWindow : public TagDialog {
+// "Tabulka": dimensions, the table's own attributes, cell margins, background.
+class TableWindow : public TagDialog {
 public:
     using TagDialog::TagDialog;
-
-protected:
-    // The widget to place for a control: a path field comes in its box with the browse icon.
-    QWidget* placed(const QString& control)
-    {
-        QWidget* w = fieldWidget(control);
-        return w->parentWidget() != this ? w->parentWidget() : w;
-    }
-    void addRow(QFormLayout* form, const QString& control)
-    {
-        QWidget* w = placed(control);
-        form->addRow(labelFor(control), w);
-    }
-    QGroupBox* group(const QString& title, QLayout* content)
-    {
-        auto* box = new QGroupBox(title, this);
-        box->setLayout(content);
-        return box;
-    }
-};
-
-// "Tabulka": dimensions, the table's own attributes, cell margins, background.
-class TableWindow : public GroupedDialogWindow {
-public:
-    using GroupedDialogWindow::GroupedDialogWindow;
 
 protected:
     void buildLayout() override
@@ -55,10 +30,10 @@ protected:
         auto* table = new QFormLayout;
         addRow(table, QStringLiteral("Combo1"));
         auto* width = new QHBoxLayout;
-        QWidget* widthField = placed(QStringLiteral("Text3"));
+        QWidget* widthField = shown(QStringLiteral("Text3"));
         width->addWidget(widthField, 1);
-        width->addWidget(placed(QStringLiteral("Option1")));
-        width->addWidget(placed(QStringLiteral("Option2")));
+        width->addWidget(shown(QStringLiteral("Option1")));
+        width->addWidget(shown(QStringLiteral("Option2")));
         table->addRow(labelFor(QStringLiteral("Text3")), width);
         addRow(table, QStringLiteral("Text4"));
         addRow(table, QStringLiteral("Text5"));
@@ -80,9 +55,9 @@ protected:
 };
 
 // "Odrážky": the count, the kind of list and its type.
-class ListWindow : public GroupedDialogWindow {
+class ListWindow : public TagDialog {
 public:
-    using GroupedDialogWindow::GroupedDialogWindow;
+    using TagDialog::TagDialog;
 
 protected:
     void buildLayout() override
@@ -94,7 +69,7 @@ protected:
 
         auto* kind = new QVBoxLayout;
         for (const QString& option : {QStringLiteral("Option1"), QStringLiteral("Option2")}) {
-            auto* button = qobject_cast<QRadioButton*>(placed(option));
+            auto* button = qobject_cast<QRadioButton*>(shown(option));
             kind->addWidget(button);
             // Connected after the window's own handler: the model has refilled the types by now.
             connect(button, &QRadioButton::clicked, this, [this] { showTypes(); });

@@ -274,18 +274,49 @@ QBoxLayout* TagDialog::okCancelRow()
     return row;
 }
 
+QWidget* TagDialog::shown(const QString& control)
+{
+    QWidget* w = fieldWidget(control);
+    return w && w->parentWidget() != this && w->parentWidget() ? w->parentWidget() : w;
+}
+
+void TagDialog::addRow(QFormLayout* form, const QString& control, QWidget* extra)
+{
+    QWidget* w = shown(control);
+    QWidget* label = labelFor(control);
+    if (!extra) {
+        form->addRow(label, w);
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(w, 1);
+    row->addWidget(extra);
+    form->addRow(label, row);
+}
+
 void TagDialog::addFieldRow(QFormLayout* form, const QString& control)
 {
     const DialogModel::Field* f = m_model->fieldInfo(control);
-    QWidget* w = fieldWidget(control);
-    if (!f || !w)
+    if (!f || !fieldWidget(control))
         return;
-    QWidget* shown = w->parentWidget() != this && w->parentWidget() ? w->parentWidget() : w;
     if (f->kind == Kind::Check || f->kind == Kind::Option || f->kind == Kind::Button || f->kind == Kind::Tabs
         || f->caption.isEmpty())
-        form->addRow(shown);
+        form->addRow(shown(control));
     else
-        form->addRow(labelFor(control), shown);
+        addRow(form, control);
+}
+
+QGroupBox* TagDialog::group(const QString& title, QLayout* content)
+{
+    auto* box = new QGroupBox(title, this);
+    box->setLayout(content);
+    return box;
+}
+
+QGroupBox* TagDialog::group(const QString& title, QFormLayout** form)
+{
+    *form = new QFormLayout;
+    return group(title, *form);
 }
 
 void TagDialog::addFieldRows(QBoxLayout* layout, const QStringList& controls)
@@ -303,10 +334,8 @@ void TagDialog::addFieldRows(QBoxLayout* layout, const QStringList& controls)
         if (!f->frame.isEmpty()) {
             target = frames.value(f->frame);
             if (!target) {
-                auto* box = new QGroupBox(f->frame, this);
-                target = new QFormLayout(box);
+                form->addRow(group(f->frame, &target));
                 frames.insert(f->frame, target);
-                form->addRow(box);
             }
         }
         addFieldRow(target, control);

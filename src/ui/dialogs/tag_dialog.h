@@ -11,6 +11,8 @@
 
 class QBoxLayout;
 class QFormLayout;
+class QGroupBox;
+class QLayout;
 class QPushButton;
 
 namespace velvane {
@@ -55,9 +57,16 @@ protected:
     // A label for the control's caption, bound to its widget.
     QWidget* labelFor(const QString& control);
     QBoxLayout* okCancelRow();
+    // The control as laid out: a path field in its box with the browse icon.
+    QWidget* shown(const QString& control);
+    // A row of the control's caption and widget; extra follows on the row.
+    void addRow(QFormLayout* form, const QString& control, QWidget* extra = nullptr);
     // A row for the control in form: its caption beside it, or the control
     // alone (check boxes, options, buttons, fields without a caption).
     void addFieldRow(QFormLayout* form, const QString& control);
+    // A group box holding content, or a new form returned in form.
+    QGroupBox* group(const QString& title, QLayout* content);
+    QGroupBox* group(const QString& title, QFormLayout** form);
     // Rows for the controls in order, framed by their frame captions.
     void addFieldRows(QBoxLayout* layout, const QStringList& controls);
     MainWindow& mainWindow() { return m_main; }
