@@ -94,9 +94,7 @@ DialogOutcome BodyDialog::codeAttributes() const
     appendAttribute(tag, QStringLiteral("leftmargin"), field(QStringLiteral("Text2")));
     appendAttribute(tag, QStringLiteral("topmargin"), field(QStringLiteral("Text3")));
     tag += QLatin1Char('>');
-    DialogOutcome out;
-    out.request = request::Snippet{tag, QString(), kCrLf + QStringLiteral("</body>"), false, true};
-    return out;
+    return insertion({tag, QString(), kCrLf + QStringLiteral("</body>"), false, true});
 }
 
 DialogOutcome BodyDialog::codeStyles() const
@@ -119,9 +117,7 @@ DialogOutcome BodyDialog::codeStyles() const
     declaration(colour(3), kCrLf + QStringLiteral("  a:active {color: "), QStringLiteral(";}"));
     declaration(colour(4), kCrLf + QStringLiteral("  a:visited {color: "), QStringLiteral(";}"));
     block += kCrLf + QStringLiteral("</style>");
-    DialogOutcome out;
-    out.request = request::Snippet{block, QString(), QString(), false, true};
-    return out;
+    return insertion({block, QString(), QString(), false, true});
 }
 
 DialogOutcome BodyDialog::designAttributes() const

@@ -115,9 +115,7 @@ public:
             + crlf
             + QStringLiteral("<img name=\"img00\" src=\"") + normal
             + QStringLiteral("\" onLoad=\"Temp=new Image(0,0); Temp.src=Image02\"></a>");
-        DialogOutcome out;
-        out.request = request::Snippet{text, QString(), QString(), false, true};
-        return out;
+        return insertion({text, QString(), QString(), false, true});
     }
 };
 

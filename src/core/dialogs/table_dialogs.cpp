@@ -69,9 +69,7 @@ public:
         appendAttribute(text, QStringLiteral("bordercolor"), field(QStringLiteral("Text6")));
         text += QLatin1Char('>') + tableRows(*rows, *columns, QStringLiteral("   ")) + crlf + QStringLiteral("</table>");
 
-        DialogOutcome out;
-        out.request = request::Snippet{text, QString(), QString(), true, false};
-        return out;
+        return insertion({text, QString(), QString(), true, false});
     }
 
 protected:
@@ -113,9 +111,7 @@ public:
             return refuse(QStringLiteral("Maximální počet řádků je 150 !"));
 
         const QString start = QStringLiteral("<table border=\"1\">") + tableRows(*rows, *columns, QStringLiteral("\t"));
-        DialogOutcome out;
-        out.request = request::Snippet{start, m_ctx.selection, crlf + QStringLiteral("</table>"), false, false};
-        return out;
+        return insertion({start, m_ctx.selection, crlf + QStringLiteral("</table>"), false, false});
     }
 };
 

@@ -51,9 +51,7 @@ public:
         appendAttribute(start, QStringLiteral("size"), field(QStringLiteral("Text1")));
         appendAttribute(start, QStringLiteral("color"), field(QStringLiteral("Text2")));
         start += QLatin1Char('>');
-        DialogOutcome out;
-        out.request = request::Snippet{start, m_ctx.selection, QStringLiteral("</font>"), false, true};
-        return out;
+        return insertion({start, m_ctx.selection, QStringLiteral("</font>"), false, true});
     }
 };
 
@@ -101,9 +99,7 @@ public:
         appendAttribute(start, QStringLiteral("name"), field(QStringLiteral("Text2")));
         appendAttribute(start, QStringLiteral("title"), field(QStringLiteral("Text4")));
         start += QLatin1Char('>') + field(QStringLiteral("Text3"));
-        DialogOutcome out;
-        out.request = request::Snippet{start, QString(), QStringLiteral("</a>"), true, false};
-        return out;
+        return insertion({start, QString(), QStringLiteral("</a>"), true, false});
     }
 
 private:
@@ -125,9 +121,7 @@ public:
         QString start = QStringLiteral("<a");
         appendAttribute(start, QStringLiteral("name"), field(QStringLiteral("Text1")));
         start += QLatin1Char('>');
-        DialogOutcome out;
-        out.request = request::Snippet{start, m_ctx.selection, QStringLiteral("</a>"), true, false};
-        return out;
+        return insertion({start, m_ctx.selection, QStringLiteral("</a>"), true, false});
     }
 };
 
@@ -158,9 +152,7 @@ public:
         if (!checked(QStringLiteral("Check1")))
             start += QStringLiteral(" noshade");
         start += QLatin1Char('>');
-        DialogOutcome out;
-        out.request = request::Snippet{start, QString(), QString(), true, false};
-        return out;
+        return insertion({start, QString(), QString(), true, false});
     }
 
 protected:
@@ -192,9 +184,7 @@ public:
     DialogOutcome ok() override
     {
         // An empty Text1 still replaces the selection by nothing.
-        DialogOutcome out;
-        out.request = request::Snippet{field(QStringLiteral("Text1")), QString(), QString(), false, false};
-        return out;
+        return insertion({field(QStringLiteral("Text1")), QString(), QString(), false, false});
     }
 
 private:
@@ -275,11 +265,9 @@ bool TextFromFileDialog::press(const QString& control)
 
 DialogOutcome TextFromFileDialog::ok()
 {
-    DialogOutcome out;
-    out.request = request::Snippet{QStringLiteral("<!-- Vlozeno ze souboru: ") + m_fileName + QStringLiteral(" -->\r\n")
+    return insertion({QStringLiteral("<!-- Vlozeno ze souboru: ") + m_fileName + QStringLiteral(" -->\r\n")
                                        + field(QStringLiteral("cText")),
-                                   QString(), QString(), false, false};
-    return out;
+                                   QString(), QString(), false, false});
 }
 
 void registerTextDialogs(DialogRegistry& r)
