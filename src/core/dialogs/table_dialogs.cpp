@@ -22,6 +22,26 @@ QString tableRows(long long rows, long long columns, const QString& cellIndent)
     return text;
 }
 
+// Why a table of these counts cannot be made, empty when it can; the
+// counts as read go to columns and rows.
+QString tableSizeProblem(const QString& columnText, const QString& rowText, const QLocale& locale,
+                         long long* columns, long long* rows)
+{
+    const auto c = readCount(columnText, locale);
+    if (!c)
+        return QStringLiteral("Chybný počet sloupců !");
+    const auto r = readCount(rowText, locale);
+    if (!r)
+        return QStringLiteral("Chybný počet řádků !");
+    if (*c > 150)
+        return QStringLiteral("Maximální počet sloupců je 150 !");
+    if (*r > 150)
+        return QStringLiteral("Maximální počet řádků je 150 !");
+    *columns = *c;
+    *rows = *r;
+    return QString();
+}
+
 // "Tabulka".
 class TableDialog : public DialogModel {
 public:
@@ -46,16 +66,11 @@ public:
 
     DialogOutcome ok() override
     {
-        const auto columns = readCount(field(QStringLiteral("Text2")), m_ctx.locale);
-        if (!columns)
-            return refuse(QStringLiteral("Chybný počet sloupců !"));
-        const auto rows = readCount(field(QStringLiteral("Text1")), m_ctx.locale);
-        if (!rows)
-            return refuse(QStringLiteral("Chybný počet řádků !"));
-        if (*columns > 150)
-            return refuse(QStringLiteral("Maximální počet sloupců je 150 !"));
-        if (*rows > 150)
-            return refuse(QStringLiteral("Maximální počet řádků je 150 !"));
+        long long columns = 0, rows = 0;
+        if (const QString problem = tableSizeProblem(field(QStringLiteral("Text2")), field(QStringLiteral("Text1")),
+                                                     m_ctx.locale, &columns, &rows);
+            !problem.isEmpty())
+            return refuse(problem);
 
         QString text = QStringLiteral("<table");
         appendAttribute(text, QStringLiteral("align"), field(QStringLiteral("Combo1")));
@@ -67,7 +82,7 @@ public:
         appendAttribute(text, QStringLiteral("background"), field(QStringLiteral("Text9")));
         appendAttribute(text, QStringLiteral("bgcolor"), field(QStringLiteral("Text10")));
         appendAttribute(text, QStringLiteral("bordercolor"), field(QStringLiteral("Text6")));
-        text += QLatin1Char('>') + tableRows(*rows, *columns, QStringLiteral("   ")) + crlf + QStringLiteral("</table>");
+        text += QLatin1Char('>') + tableRows(rows, columns, QStringLiteral("   ")) + crlf + QStringLiteral("</table>");
 
         return insertion({text, QString(), QString(), true, false});
     }
@@ -99,18 +114,12 @@ public:
             return refuse(QStringLiteral("Určete počet sloupců !"));
         if (rowText.isEmpty())
             return refuse(QStringLiteral("Určete počet řádků !"));
-        const auto columns = readCount(columnText, m_ctx.locale);
-        if (!columns)
-            return refuse(QStringLiteral("Chybný počet sloupců !"));
-        const auto rows = readCount(rowText, m_ctx.locale);
-        if (!rows)
-            return refuse(QStringLiteral("Chybný počet řádků !"));
-        if (*columns > 150)
-            return refuse(QStringLiteral("Maximální počet sloupců je 150 !"));
-        if (*rows > 150)
-            return refuse(QStringLiteral("Maximální počet řádků je 150 !"));
+        long long columns = 0, rows = 0;
+        if (const QString problem = tableSizeProblem(columnText, rowText, m_ctx.locale, &columns, &rows);
+            !problem.isEmpty())
+            return refuse(problem);
 
-        const QString start = QStringLiteral("<table border=\"1\">") + tableRows(*rows, *columns, QStringLiteral("\t"));
+        const QString start = QStringLiteral("<table border=\"1\">") + tableRows(rows, columns, QStringLiteral("\t"));
         return insertion({start, m_ctx.selection, crlf + QStringLiteral("</table>"), false, false});
     }
 };
