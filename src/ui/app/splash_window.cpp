@@ -31,13 +31,9 @@ SplashWindow::SplashWindow(QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-SplashWindow::~SplashWindow()
-{
-    QApplication::restoreOverrideCursor();
-}
+SplashWindow::~SplashWindow() = default;
 
 void SplashWindow::setStatus(const QString& text)
 {

@@ -20,6 +20,8 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
     StartUpResult result;
     SettingsStore& s = *ctx.settings;
 
+    // The hourglass stays until the splash would be unloaded, shown or not.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The splash exists only when it is shown: its picture takes a tenth of
     // the start-up time.
     std::unique_ptr<SplashWindow> splash;
@@ -72,6 +74,7 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
     int html = SettingsStore::toInt(s.Read(settings::Data, QStringLiteral("ActiveHTML"))).value_or(1);
     main.showHtmlToolbar(html - 1);
 
+    QApplication::restoreOverrideCursor();
     splash.reset();
     QCoreApplication::processEvents();
     main.show();
