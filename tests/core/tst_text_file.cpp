@@ -1,3 +1,4 @@
+#include "core/app/safe_file.h"
 #include "core/app/text_file.h"
 
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace velvane;
@@ -295,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(decoded.encoding, QByteArray("windows-1250"));
         QCOMPARE(decoded.lineBreak, QStringLiteral("\r\n"));
         const EncodedText encoded = encodeText(decoded.text, decoded, true);
-        QVERIFY(writeTextFile(path, encoded.bytes, &error));
+        QVERIFY(writeFileSafely(path, encoded.bytes).ok);
         QCOMPARE(readAll(path), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stránka.htm"});
     }
@@ -503,68 +502,6 @@ private Q_SLOTS:
         QVERIFY(error.startsWith(QStringLiteral("Soubor „")));
 
         QCOMPARE(out.text, QStringLiteral("untouched"));
-    }
-
-    void permissionsKept()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("a.php");
-        writeAll(path, "old");
-        const QByteArray name = QFile::encodeName(path);
-        QCOMPARE(::chmod(name.constData(), 0741), 0);
-        QString error;
-        QVERIFY(writeTextFile(path, "new", &error));
-        QCOMPARE(readAll(path), QByteArray("new"));
-        struct stat info {};
-        QCOMPARE(::stat(name.constData(), &info), 0);
-        QCOMPARE(info.st_mode & 07777, mode_t(0741));
-
-        // Saving through a link writes the file it points to and keeps the link.
-        const QString link = dir.filePath("link.php");
-        QVERIFY(QFile::link(path, link));
-        QVERIFY(writeTextFile(link, "newer", &error));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(path), QByteArray("newer"));
-
-        const QString fresh = dir.filePath("fresh.htm");
-        QVERIFY(writeTextFile(fresh, QByteArray(), &error));
-        QVERIFY(QFileInfo(fresh).isFile());
-        QCOMPARE(QFileInfo(fresh).size(), 0);
-    }
-
-    void failedSaveKeepsOldFile()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("a.htm");
-        writeAll(path, "old content");
-        QString error;
-
-        // Writes stop at 1 KB: the save fails half-way through.
-        struct rlimit saved {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 1024;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = writeTextFile(path, QByteArray(64 * 1024, 'n'), &error);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-        QVERIFY(!written);
-        QVERIFY(error.startsWith(QStringLiteral("Soubor nelze uložit: ")));
-        QVERIFY(error.size() > QStringLiteral("Soubor nelze uložit: ").size());
-        QCOMPARE(readAll(path), QByteArray("old content"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.htm"});
-
-        // The folder is a file.
-        error.clear();
-        QVERIFY(!writeTextFile(path + QStringLiteral("/b.htm"), "x", &error));
-        QVERIFY(error.startsWith(QStringLiteral("Soubor nelze uložit: ")));
-        QCOMPARE(readAll(path), QByteArray("old content"));
-
-        // The target is a folder.
-        error.clear();
-        QVERIFY(!writeTextFile(dir.path(), "x", &error));
-        QVERIFY(error.contains(QStringLiteral("složka")));
     }
 };
 

@@ -201,7 +201,7 @@ private Q_SLOTS:
         doc->switchView("design");
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("2"));
         QVERIFY(doc->DHTMLEdit());
-        QCOMPARE(doc->sJmenoTempu(), f.env.temp() + QStringLiteral("/$nový1.htm"));
+        QCOMPARE(doc->sJmenoTempu(), f.env.temp() + QStringLiteral("/.$nový1.htm"));
         QVERIFY(QFileInfo::exists(doc->sJmenoTempu()));
         doc->switchView("html");
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("1"));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         DocumentWindow* doc = f.main.pOpenFile(path);
         doc->switchView("preview");
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("3"));
-        const QString copy = f.path("web/$a.htm");
+        const QString copy = f.path("web/.$a.htm");
         QCOMPARE(doc->sJmenoTempu(), copy);
         QVERIFY(QFileInfo::exists(copy));
         Q_EMIT f.main.mdiTabs()->tabCloseRequested(0); // File > Close is off in the preview

@@ -100,4 +100,15 @@ QString fileNameOf(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString temporaryCopyName(const QString& fileName, int n)
+{
+    if (n <= 1)
+        return QStringLiteral(".$") + fileName;
+    // The number goes before the extension, which decides how the copy is shown.
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    return QStringLiteral(".$%1-%2%3").arg(stem, QString::number(n), extension);
+}
+
 } // namespace velvane

@@ -27,4 +27,8 @@ bool isPictureFromCaller(const QString& path);
 // The file name without its folder.
 QString fileNameOf(const QString& path);
 
+// Name of the temporary copy of a document called fileName, the n-th choice
+// (from 1) when the earlier ones are taken: ".$a.htm", ".$a-2.htm", ...
+QString temporaryCopyName(const QString& fileName, int n);
+
 } // namespace velvane

@@ -1,11 +1,11 @@
 #include "core/app/settings_store.h"
 
+#include "core/app/safe_file.h"
 #include "core/app/settings_keys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -15,7 +15,6 @@ namespace velvane {
 
 namespace {
 
-constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kPrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QString kHeader = QStringLiteral("# Velvane settings");
@@ -384,18 +383,15 @@ bool SettingsStore::save()
     }
     const QByteArray bytes = text.toUtf8();
 
-    // The new text goes to a private temporary file that replaces the old
-    // file in one step; a failure leaves the old file as it was.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (!file.setPermissions(kPrivateFile) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail();
+    // The new text replaces the old file in one step; a failure leaves the
+    // old file as it was.
+    WriteOptions options;
+    options.mode = 0600;
+    const WriteResult written = writeFileSafely(m_path, bytes, options);
+    if (!written.ok) {
+        m_problem = QStringLiteral("Nastavení se nepodařilo uložit. %1").arg(written.message);
+        return false;
     }
-    if (!file.commit())
-        return fail();
-    QFile::setPermissions(m_path, kPrivateFile);
     return true;
 }
 

@@ -1,15 +1,20 @@
 #include "core/app/text_file.h"
 
+#include "core/app/safe_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
 #include <cstring>
 #include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velvane {
 
@@ -757,47 +762,34 @@ bool readTextFile(const QString& path, DecodedText* out, QString* error, TextFor
     if (!info.isReadable())
         return fail(error, QStringLiteral("Soubor „%1“ nelze číst: chybí oprávnění ke čtení.").arg(name));
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(name, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(name, file.errorString()));
-    // The size can change between the check and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(error, QStringLiteral("Soubor „%1“ nelze otevřít: %2.").arg(name, systemReason(errno)));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.size()));
+    char buffer[1 << 16];
+    int readError = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            readError = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+        // The size can change between the check and the read.
+        if (bytes.size() > kMaxTextFileBytes)
+            break;
+    }
+    ::close(fd);
+    if (readError)
+        return fail(error, QStringLiteral("Soubor „%1“ nelze přečíst: %2.").arg(name, systemReason(readError)));
     if (bytes.size() > kMaxTextFileBytes)
         return tooBig(bytes.size());
     *out = decodeText(bytes, form);
-    return true;
-}
-
-bool writeTextFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    const QString prefix = QStringLiteral("Soubor nelze uložit: ");
-    const QFileInfo info(path);
-    if (info.isDir())
-        return fail(error, prefix + QStringLiteral("„%1“ je složka.").arg(shownPath(path)));
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return fail(error, prefix + QStringLiteral("složka „%1“ neexistuje.").arg(shownPath(folder.filePath())));
-    if (!folder.isWritable())
-        return fail(error, prefix + QStringLiteral("do složky „%1“ nelze zapisovat.").arg(shownPath(folder.filePath())));
-    if (info.exists() && !info.isWritable())
-        return fail(error, prefix + QStringLiteral("soubor „%1“ je jen pro čtení.").arg(shownPath(path)));
-
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target only when everything was written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, prefix + file.errorString());
-    if (info.exists())
-        file.setPermissions(info.permissions());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(error, prefix + reason);
-    }
-    if (!file.commit())
-        return fail(error, prefix + file.errorString());
     return true;
 }
 

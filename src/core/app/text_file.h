@@ -58,8 +58,4 @@ EncodedText encodeText(const QString& text, const DecodedText& openedWith, bool 
 // folder or other non-regular file, an unreadable or too big file.
 bool readTextFile(const QString& path, DecodedText* out, QString* error, TextForm form = TextForm::Text);
 
-// Replaces the file atomically, keeping the existing file's permissions; on
-// failure the previous file is left as it was and a Czech message is given.
-bool writeTextFile(const QString& path, const QByteArray& bytes, QString* error);
-
 } // namespace velvane

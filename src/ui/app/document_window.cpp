@@ -11,11 +11,15 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStackedLayout>
 #include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace velvane {
 
@@ -108,14 +112,67 @@ bool DocumentWindow::isHtmlDocument() const
 
 QString DocumentWindow::tempCopyPath() const
 {
+    QString folder;
+    QString name;
     if (!m_tag.isEmpty()) {
         const QFileInfo info(m_tag);
-        return info.absolutePath() + QStringLiteral("/$") + info.fileName();
+        folder = info.absolutePath();
+        name = info.fileName();
+    } else {
+        folder = paths::tempDir();
+        name = Caption();
+        if (name.endsWith(QLatin1Char('*')))
+            name.chop(1);
     }
-    QString name = Caption();
-    if (name.endsWith(QLatin1Char('*')))
-        name.chop(1);
-    return paths::addSeparator(paths::tempDir()) + QLatin1Char('$') + name;
+    const QString first = paths::addSeparator(folder) + temporaryCopyName(name, 1);
+    return m_ownsTempCopy && first == m_tempCopyFirstChoice ? m_jmenoTempu : first;
+}
+
+bool DocumentWindow::claimTempCopy(QString* why)
+{
+    const QString first = tempCopyPath();
+    if (m_ownsTempCopy && first == m_jmenoTempu)
+        return true;
+    // A file of that name that we did not make is somebody's own: the copy
+    // takes the next free name instead.
+    const QFileInfo info(first);
+    const QString folder = paths::addSeparator(info.absolutePath());
+    const QString name = info.fileName().mid(2); // without ".$"
+    for (int n = 1; n <= 100; ++n) {
+        const QString candidate = folder + temporaryCopyName(name, n);
+        const int error = claimNewFile(candidate);
+        if (error == 0) {
+            // The document moved (Save As): the copy under its old name is ours
+            // and nothing reads it any more.
+            if (m_ownsTempCopy)
+                QFile::remove(m_jmenoTempu);
+            m_jmenoTempu = candidate;
+            m_ownsTempCopy = true;
+            m_tempCopyFirstChoice = first;
+            return true;
+        }
+        if (error != EEXIST) {
+            *why = systemReason(error);
+            return false;
+        }
+    }
+    *why = QStringLiteral("ve složce „%1“ není volný název pro pracovní kopii").arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
+bool DocumentWindow::writeTempCopy(const QString& text, QString* why)
+{
+    if (!claimTempCopy(why))
+        return false;
+    // The copy only carries text between our own views: UTF-8 with a
+    // byte-order mark reads back the same whatever the page declares.
+    WriteOptions options;
+    options.mode = 0600;
+    const WriteResult written =
+        writeFileSafely(m_jmenoTempu, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), options);
+    if (!written.ok)
+        *why = written.message;
+    return written.ok;
 }
 
 QString DocumentWindow::currentText()
@@ -127,39 +184,11 @@ QString DocumentWindow::currentText()
     }
 }
 
-bool DocumentWindow::writeText(const QString& path, const QString& text, QString* problem)
-{
-    const EncodedText encoded = encodeText(text, m_format, isHtmlDocument());
-    if (!encoded.error.isEmpty()) {
-        if (problem)
-            *problem = encoded.error;
-        return false;
-    }
-    QString error;
-    if (!writeTextFile(path, encoded.bytes, &error)) {
-        if (problem)
-            *problem = error;
-        return false;
-    }
-    // What was written is what the file now is.
-    m_format.encoding = encoded.encoding;
-    m_format.bom = encoded.bom;
-    m_format.declared = declaredCharset(text);
-    return true;
-}
-
 bool DocumentWindow::pWriteViewToTemp()
 {
-    const QString target = tempCopyPath();
-    bool ok = false;
-    if (m_view >= CodeView && m_view <= PreviewMode) {
-        // The copy only carries text between our own views: UTF-8 with a
-        // byte-order mark reads back the same whatever the page declares.
-        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + currentText().toUtf8();
-        ok = writeTextFile(target, bytes, nullptr);
-    }
-    m_jmenoTempu = target;
-    return ok;
+    const QString text = currentText();
+    QString why;
+    return !text.isNull() && writeTempCopy(text, &why);
 }
 
 bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut)
@@ -200,19 +229,43 @@ void DocumentWindow::setNewText(const QString& text)
 
 bool DocumentWindow::loadFile(const QString& path, QString* problem)
 {
-    return readIntoEditor(path, problem, &m_format);
+    const bool read = readIntoEditor(path, problem, &m_format);
+    // A missing file is simply a new one; one that is there but unreadable
+    // (too big, no permission, a folder) must not be written over by Save.
+    const QFileInfo info(path);
+    m_apartFromFile = !read && (info.exists() || info.isSymLink());
+    return read;
 }
 
-bool DocumentWindow::saveTo(const QString& path, QString* problem)
+WriteResult DocumentWindow::saveTo(const QString& path, const WriteOptions& options)
 {
-    if (m_view == PreviewMode)
-        return true; // the preview holds nothing to write
     const QString text = currentText();
-    if (!writeText(path, text, problem))
-        return false;
+    if (text.isNull()) {
+        WriteResult r;
+        r.failure = WriteFailure::Other;
+        r.message = QStringLiteral("Soubor „%1“ nebyl uložen: změny z návrhového zobrazení nelze převzít (%2). "
+                                   "Přepněte do zobrazení HTML a uložte znovu.")
+                        .arg(QDir::toNativeSeparators(path), handOverProblem());
+        return r;
+    }
+    const EncodedText encoded = encodeText(text, m_format, isHtmlDocument());
+    if (!encoded.error.isEmpty()) {
+        WriteResult r;
+        r.failure = WriteFailure::Other;
+        r.message = encoded.error;
+        return r;
+    }
+    const WriteResult written = writeFileSafely(path, encoded.bytes, options);
+    if (!written.ok)
+        return written;
+    // What was written is what the file now is.
+    m_format.encoding = encoded.encoding;
+    m_format.bom = encoded.bom;
+    m_format.declared = declaredCharset(text);
+    m_apartFromFile = false;
     if (m_view == CodeView)
         m_codeMax->setModified(false);
-    return true;
+    return written;
 }
 
 DesignView* DocumentWindow::ensureDesign(bool preview)
@@ -241,6 +294,17 @@ DesignView* DocumentWindow::ensureDesign(bool preview)
                 }
             });
         }
+        // A view whose engine died answers nothing more: the code view comes
+        // back at once instead of at the next save or switch.
+        connect(view, &DesignView::engineDied, this, [this, view] {
+            if (m_stack->currentWidget() == view)
+                QTimer::singleShot(0, this, [this, view] {
+                    if (m_stack->currentWidget() == view && view->hasDied()) {
+                        handOverFailed();
+                        Q_EMIT viewChanged(m_view);
+                    }
+                });
+        });
         connect(view, &DesignView::contextMenuRequested, this, &DocumentWindow::contextMenuRequested);
         connect(view, &DesignView::clicked, this, &DocumentWindow::designClicked);
         m_stack->addWidget(view);
@@ -265,6 +329,23 @@ void DocumentWindow::enterCodeView()
     m_codeMax->setFocus();
 }
 
+void DocumentWindow::showInCodeView(const QString& text)
+{
+    m_stack->setCurrentWidget(m_codeMax);
+    if (m_view != CodeView) {
+        m_codeMax->SetText(text);
+        m_codeMax->setModified(false);
+    }
+    m_view = CodeView;
+    pressButton(QStringLiteral("html"));
+    m_codeMax->setFocus();
+}
+
+void DocumentWindow::showStatus(const QString& text)
+{
+    Q_EMIT statusWord(text);
+}
+
 bool DocumentWindow::enterHtmlView(bool preview)
 {
     DesignView* view = ensureDesign(preview);
@@ -283,23 +364,63 @@ void DocumentWindow::returnToCodeAfterFailure()
                             "Kliknutím na tlačítko OK se vrátíte do HTML zobrazení.");
     m.icon = Prompts::Icon::Critical;
     m_ctx.prompts->message(m);
-    // The view that failed has not taken over: the copy is written from the
-    // code view again, so nothing typed there is lost.
+    // The copy the view failed on holds the text last handed over; the code
+    // view takes it back, so nothing typed before is lost.
     m_view = CodeView;
-    pWriteViewToTemp();
     enterCodeView();
+}
+
+QString DocumentWindow::handOverProblem() const
+{
+    const DesignView* view = m_view == DesignMode ? m_design : m_view == PreviewMode ? m_preview : nullptr;
+    return view && view->hasDied() ? QStringLiteral("jeho proces skončil") : QStringLiteral("neodpovědělo");
+}
+
+void DocumentWindow::handOverFailed()
+{
+    const QString why = handOverProblem();
+    // The copy holds the text last handed over; the code view shows it when
+    // it does not hold it already.
+    m_stack->setCurrentWidget(m_codeMax);
+    if (m_view != CodeView) {
+        QString problem;
+        readIntoEditor(m_jmenoTempu, &problem, nullptr);
+    }
+    m_view = CodeView;
+    pressButton(QStringLiteral("html"));
+    m_codeMax->setFocus();
+    // Edits made in the design view since may be gone: the document stays
+    // marked so that closing it asks.
+    pZmenitTitulekOkna(true);
+    showStatus(QStringLiteral("Změny z návrhového zobrazení nelze převzít (%1); zobrazen je text "
+                              "naposledy převzatý do zobrazení HTML.")
+                   .arg(why));
 }
 
 void DocumentWindow::switchView(const QString& key)
 {
-    pWriteViewToTemp();
-    if (key == QLatin1String("html")) {
+    const bool toCode = key == QLatin1String("html");
+    const bool toPreview = key == QLatin1String("preview");
+    if (!toCode && !toPreview && key != QLatin1String("design"))
+        return;
+    const QString text = currentText();
+    if (text.isNull()) {
+        handOverFailed();
+        Q_EMIT viewChanged(m_view);
+        return;
+    }
+    QString why;
+    if (!writeTempCopy(text, &why)) {
+        // The HTML views read only the copy; the text goes to the code view
+        // from memory, so nothing is lost.
+        showInCodeView(text);
+        showStatus(QStringLiteral("Pracovní kopii dokumentu nelze zapsat: %1").arg(why));
+    } else if (toCode) {
         enterCodeView();
-    } else if (key == QLatin1String("design") || key == QLatin1String("preview")) {
+    } else {
         pressButton(key);
-        if (!enterHtmlView(key == QLatin1String("preview"))) {
+        if (!enterHtmlView(toPreview))
             returnToCodeAfterFailure();
-        }
     }
     Q_EMIT viewChanged(m_view);
 }
@@ -308,7 +429,7 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(this);
     WriteSettings(*m_codeMax, *m_ctx.settings);
-    if (!m_jmenoTempu.isEmpty())
+    if (m_ownsTempCopy)
         QFile::remove(m_jmenoTempu);
     event->accept();
 }

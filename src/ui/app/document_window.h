@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/safe_file.h"
 #include "core/app/text_file.h"
 
 #include <QPointer>
@@ -19,8 +20,9 @@ struct AppContext;
 
 // One open text document inside the main window, with its code view, design
 // view and preview. Text moves between the views through a temporary copy on
-// disk: beside the document ("$" + its name), or in the private temporary
-// folder for a document that was never saved.
+// disk: a hidden file beside the document (".$" + its name, or a free name
+// like it), or in the private temporary folder for a document that was never
+// saved.
 class DocumentWindow : public QWidget {
     Q_OBJECT
 public:
@@ -58,10 +60,15 @@ public:
     // Document text and file handling, in the document's own encoding.
     void setNewText(const QString& text);
     // Loads a file into the code view; false with a reason when it cannot.
+    // A file that exists but cannot be read leaves the document apart from
+    // it: saving then asks for a name instead of writing over that file.
     bool loadFile(const QString& path, QString* problem);
-    // Writes the active view's text to path; false with a reason on failure.
-    bool saveTo(const QString& path, QString* problem);
-    // The active view's text as it would be saved.
+    // True while the document is not the file at Tag (it could not be read).
+    bool isApartFromFile() const { return m_apartFromFile; }
+    // Writes the active view's text to path.
+    WriteResult saveTo(const QString& path, const WriteOptions& options = {});
+    // The active view's text as it would be saved; a null string when a
+    // design view or preview could not hand it over.
     QString currentText();
     const DecodedText& fileFormat() const { return m_format; }
     bool isHtmlDocument() const;
@@ -84,8 +91,16 @@ private:
     bool enterHtmlView(bool preview);
     void enterCodeView();
     void returnToCodeAfterFailure();
+    // The design view or preview could not hand its text over: the code view
+    // comes back with the text last handed over, marked as changed.
+    void handOverFailed();
+    // Why the active design view or preview gave no text, for messages.
+    QString handOverProblem() const;
+    bool claimTempCopy(QString* why);
+    bool writeTempCopy(const QString& text, QString* why);
+    void showInCodeView(const QString& text);
+    void showStatus(const QString& text);
     void pressButton(const QString& key);
-    bool writeText(const QString& path, const QString& text, QString* problem);
     bool readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut);
 
     AppContext& m_ctx;
@@ -98,6 +113,9 @@ private:
     QString m_tag;
     int m_view = CodeView;
     QString m_jmenoTempu;
+    bool m_ownsTempCopy = false; // m_jmenoTempu is a file we made
+    QString m_tempCopyFirstChoice; // what m_jmenoTempu was claimed for
+    bool m_apartFromFile = false;
     DecodedText m_format;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/editor/code_editor.h"
 #include "ui/editor/language_ui.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -126,6 +127,34 @@ DocumentWindow* MainWindow::pOpenFile(const QString& path)
     return doc;
 }
 
+namespace {
+
+// Saves the document; a file made read-only is replaced only when the user
+// says so. The failure's reason, empty when it was saved or not replaced.
+bool writeDocument(DocumentWindow& doc, const QString& path, Prompts& prompts, QString* problem)
+{
+    WriteResult written = doc.saveTo(path);
+    if (written.failure == WriteFailure::ReadOnlyFile) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor %1 je jen pro čtení.\r\n\r\nChcete jej přesto přepsat?")
+                     .arg(QDir::toNativeSeparators(path));
+        m.icon = Prompts::Icon::Warning;
+        m.buttons = Prompts::Buttons::YesNo;
+        m.defaultButton = 1;
+        if (prompts.message(m) != Prompts::Answer::Yes) {
+            problem->clear();
+            return false;
+        }
+        WriteOptions options;
+        options.replaceReadOnly = true;
+        written = doc.saveTo(path, options);
+    }
+    *problem = written.message;
+    return written.ok;
+}
+
+} // namespace
+
 void MainWindow::reportSaveFailure(const QString& path, const QString& problem)
 {
     Prompts::Message m;
@@ -141,12 +170,15 @@ int MainWindow::pSaveDocument()
         m_saveResult = 1;
         return m_saveResult;
     }
-    if (doc->Tag().isEmpty())
+    // A file that could not be read is not what the window holds: it is
+    // never written over unasked.
+    if (doc->Tag().isEmpty() || doc->isApartFromFile())
         return pSaveDocumentAs();
     QString problem;
-    if (!doc->saveTo(doc->Tag(), &problem)) {
+    if (!writeDocument(*doc, doc->Tag(), *m_ctx.prompts, &problem)) {
         m_saveResult = 1;
-        reportSaveFailure(doc->Tag(), problem);
+        if (!problem.isEmpty())
+            reportSaveFailure(doc->Tag(), problem);
         return m_saveResult;
     }
     m_saveResult = 0;
@@ -176,8 +208,9 @@ int MainWindow::pSaveDocumentAs()
         return m_saveResult;
     m_saveFilterIndex = answer->filterIndex;
     QString problem;
-    if (!doc->saveTo(answer->path, &problem)) {
-        reportSaveFailure(answer->path, problem);
+    if (!writeDocument(*doc, answer->path, *m_ctx.prompts, &problem)) {
+        if (!problem.isEmpty())
+            reportSaveFailure(answer->path, problem);
         return m_saveResult;
     }
     m_saveResult = 0;

@@ -22,6 +22,7 @@ public:
         std::function<void()> clicked;
         std::function<void()> findRequested;
         std::function<void(const QUrl&)> navigationBlocked;
+        std::function<void()> died;
     };
 
     virtual ~DesignEngine() = default;

@@ -18,6 +18,12 @@ const bool kShareContexts = [] {
     return true;
 }();
 
+DesignView::EngineFactory& factoryOverride()
+{
+    static DesignView::EngineFactory factory;
+    return factory;
+}
+
 CreateDesignEngine loadFactory(QString* problem)
 {
     static CreateDesignEngine factory = nullptr;
@@ -70,7 +76,9 @@ DesignEngine* DesignView::engine()
     if (m_engine || m_engineTried)
         return m_engine.get();
     m_engineTried = true;
-    const CreateDesignEngine create = loadFactory(&m_engineProblem);
+    DesignView::EngineFactory create = factoryOverride();
+    if (!create)
+        create = loadFactory(&m_engineProblem);
     if (create) {
         DesignEngine::Events events;
         events.displayChanged = [this] { Q_EMIT displayChanged(); };
@@ -78,6 +86,10 @@ DesignEngine* DesignView::engine()
         events.clicked = [this] { Q_EMIT clicked(); };
         events.findRequested = [this] { Q_EMIT findRequested(); };
         events.navigationBlocked = [this](const QUrl& u) { Q_EMIT navigationBlocked(u); };
+        events.died = [this] {
+            m_died = true;
+            Q_EMIT engineDied();
+        };
         m_engine.reset(create(m_mode == Mode::Preview, this, events));
     }
     if (!m_engine) {
@@ -108,20 +120,28 @@ void DesignView::setMode(Mode mode)
         m_engine->setPreview(mode == Mode::Preview);
 }
 
+void DesignView::setEngineFactory(EngineFactory factory)
+{
+    factoryOverride() = std::move(factory);
+}
+
 bool DesignView::LoadDocument(const QString& path)
 {
+    m_died = false;
     DesignEngine* e = engine();
     return e && e->LoadDocument(path);
 }
 
 bool DesignView::SetDocumentHtml(const QString& html, const QUrl& baseUrl)
 {
+    m_died = false;
     DesignEngine* e = engine();
     return e && e->SetDocumentHtml(html, baseUrl);
 }
 
 bool DesignView::Refresh()
 {
+    m_died = false;
     DesignEngine* e = engine();
     return e && e->Refresh();
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -28,6 +29,10 @@ public:
     enum class Mode { Design, Preview };
 
     explicit DesignView(Mode mode = Mode::Design, QWidget* parent = nullptr);
+    using EngineFactory = std::function<DesignEngine*(bool preview, QWidget* parent, const DesignEngine::Events&)>;
+    // Tests put an engine of their own in place of the web library; empty
+    // restores it. Applies to views whose engine is not made yet.
+    static void setEngineFactory(EngineFactory factory);
     ~DesignView() override;
 
     Mode mode() const { return m_mode; }
@@ -44,7 +49,12 @@ public:
     bool SetDocumentHtml(const QString& html, const QUrl& baseUrl = QUrl());
     bool Refresh();
     bool SaveDocument(const QString& path);
+    // The document's text; a null string when the page could not give it (an
+    // empty page gives an empty, not null, string).
     QString DocumentHtml();
+    // The engine's process ended since the last load: the page answers
+    // nothing until a document is loaded again.
+    bool hasDied() const { return m_died; }
 
     QString SelectionText();
     // Replaces the selection with exactly the given HTML; one undo step.
@@ -99,6 +109,7 @@ Q_SIGNALS:
     void clicked();
     void findRequested();
     void navigationBlocked(const QUrl& url);
+    void engineDied();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,6 +121,7 @@ private:
     Mode m_mode;
     std::unique_ptr<DesignEngine> m_engine;
     bool m_engineTried = false;
+    bool m_died = false;
     QString m_engineProblem;
     QLabel* m_problemLabel = nullptr;
     bool m_showBorders = false;

@@ -1,5 +1,6 @@
 #include "ui/editor/code_editor.h"
 
+#include "core/app/safe_file.h"
 #include "core/editor/lexer.h"
 #include "ui/editor/syntax_lexer.h"
 
@@ -11,7 +12,6 @@
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #ifdef QT_NO_KEYWORDS
 #define slots Q_SLOTS
@@ -403,16 +403,9 @@ bool CodeEditor::LoadFile(const QString& path)
 
 bool CodeEditor::SaveFile(const QString& path, bool clearUndo)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const long length = Sci(SCI_GETLENGTH);
     const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    if (file.write(bytes, length) != length) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!writeFileSafely(path, QByteArrayView(bytes, length)).ok)
         return false;
     setModified(false);
     if (clearUndo)

@@ -21,6 +21,8 @@ public:
             QObject::connect(m_view, &WebDesignView::findRequested, m_view, events.findRequested);
         if (events.navigationBlocked)
             QObject::connect(m_view, &WebDesignView::navigationBlocked, m_view, events.navigationBlocked);
+        if (events.died)
+            QObject::connect(m_view, &WebDesignView::renderProcessDied, m_view, events.died);
     }
     // The view belongs to its parent widget, which deletes it.
 

@@ -1457,8 +1457,10 @@ void WebDesignView::ensurePage()
     // waiting for every answer.
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
+                if (status != QWebEnginePage::NormalTerminationStatus) {
                     m_loaded = false;
+                    Q_EMIT renderProcessDied();
+                }
             });
     connect(m_page, &QWebEnginePage::featurePermissionRequested, m_page,
             [page = m_page](const QUrl& origin, QWebEnginePage::Feature feature) {
@@ -1749,12 +1751,16 @@ QString WebDesignView::currentHtml(QString* charset)
     const Reply reply = call(QStringLiteral("html"), {}, kLongTimeoutMs);
     if (!reply.ok)
         return {};
+    // Anything but our script's answer (no script, a page gone meanwhile) is
+    // a failure, never an empty page.
     const QVariantMap map = reply.value.toMap();
+    if (!map.contains(QStringLiteral("html")) || !map.contains(QStringLiteral("changed")))
+        return {};
     if (!map.value(QStringLiteral("changed")).toBool() && m_source.given)
         return sourceText(charset);
     QString html = map.value(QStringLiteral("html")).toString();
     if (html.isNull())
-        return {};
+        html = QLatin1String(""); // the script said so: the page is empty
     if (sourceHasAspBlocks())
         html = restoreAspBlocks(html);
     *charset = fallbackCharset.isEmpty() ? map.value(QStringLiteral("charset")).toString() : fallbackCharset;

@@ -152,6 +152,9 @@ Q_SIGNALS:
     void findRequested();
     // A navigation we did not start was refused (a clicked link, a script).
     void navigationBlocked(const QUrl& url);
+    // The page's render process ended abnormally; the page answers nothing
+    // until a document is loaded again.
+    void renderProcessDied();
 
 protected:
     void showEvent(QShowEvent* event) override;
