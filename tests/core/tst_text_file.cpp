@@ -242,6 +242,9 @@ private Q_SLOTS:
         QTest::newRow("cr") << QByteArray("a\rb\r\nc") << "\r";
         QTest::newRow("cr at the end") << QByteArray("abc\r") << "\r";
         QTest::newRow("none") << QByteArray("abc") << "\n";
+        QTest::newRow("most lines crlf, first lf") << QByteArray("<!DOCTYPE html>\n<p>\r\n</p>\r\n") << "\r\n";
+        QTest::newRow("most lines lf, first crlf") << QByteArray("a\r\nb\nc\nd") << "\n";
+        QTest::newRow("utf-16 mostly crlf") << "\xFF\xFE" + utf16(QStringLiteral("a\nb\r\nc\r\n"), false) << "\r\n";
         QTest::newRow("utf-16 crlf") << "\xFF\xFE" + utf16(QStringLiteral("a\r\nb"), false) << "\r\n";
     }
     void lineBreak()

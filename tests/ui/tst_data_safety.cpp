@@ -2,7 +2,7 @@
 // does not answer or dies, a full disk, a file that could not be read, names
 // that belong to somebody else.
 #include "core/app/safe_file.h"
-#include "support/main_window_fixture.h"
+#include "support/fake_design_engine.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -20,84 +20,7 @@ using namespace velvane;
 
 namespace {
 
-// A design engine whose answers the test decides.
-struct FakePage {
-    enum class Answer { Text, Nothing, Dies } answer = Answer::Text;
-    QString loaded;  // the copy's text as the engine read it
-    QString edited;  // what the page gives back; the loaded text when empty
-    DesignEngine::Events events;
-};
-
-class FakeEngine : public DesignEngine {
-public:
-    FakeEngine(FakePage& page, QWidget* parent, const Events& events) : m_page(page), m_widget(new QWidget(parent))
-    {
-        m_page.events = events;
-    }
-    QWidget* widget() override { return m_widget; }
-    void setPreview(bool) override {}
-    bool isWebEngineCreated() const override { return true; }
-    bool LoadDocument(const QString& path) override
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        m_page.loaded = QString::fromUtf8(f.readAll());
-        if (m_page.loaded.startsWith(QChar(0xFEFF)))
-            m_page.loaded.remove(0, 1);
-        return true;
-    }
-    bool SetDocumentHtml(const QString&, const QUrl&) override { return true; }
-    bool Refresh() override { return true; }
-    bool SaveDocument(const QString&) override { return false; }
-    QString DocumentHtml() override
-    {
-        switch (m_page.answer) {
-        case FakePage::Answer::Text: return m_page.edited.isEmpty() ? m_page.loaded : m_page.edited;
-        case FakePage::Answer::Dies:
-            if (m_page.events.died)
-                m_page.events.died();
-            return QString();
-        case FakePage::Answer::Nothing: return QString();
-        }
-        return QString();
-    }
-    QString SelectionText() override { return {}; }
-    bool PasteHtml(const QString&) override { return false; }
-    QString BodyAttribute(const QString&) override { return {}; }
-    bool SetBodyAttribute(const QString&, const QString&) override { return false; }
-    bool RemoveBodyAttribute(const QString&) override { return false; }
-    QString BodyStyle(const QString&) override { return {}; }
-    bool SetBodyStyle(const QString&, const QString&) override { return false; }
-    void SetShowBorders(bool) override {}
-    void SetShowDetails(bool) override {}
-    void SetSnapToGrid(bool, int, int) override {}
-    bool ExecCommand(int) override { return false; }
-    int QueryStatus(int) override { return 0; }
-    QVariant EvaluateScript(const QString&) override { return {}; }
-    bool FindText(const QString&, bool, bool) override { return false; }
-
-private:
-    FakePage& m_page;
-    QWidget* m_widget;
-};
-
-struct Fixture : test::MainWindowFixture {
-    FakePage page;
-    Fixture()
-    {
-        DesignView::setEngineFactory([this](bool, QWidget* parent, const DesignEngine::Events& events) {
-            return new FakeEngine(page, parent, events);
-        });
-    }
-    ~Fixture() { DesignView::setEngineFactory({}); }
-    QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
-    void edit(DocumentWindow* doc, const QString& html)
-    {
-        page.edited = html;
-        Q_EMIT doc->DHTMLEdit()->displayChanged();
-    }
-};
+using Fixture = test::FakeDesignFixture;
 
 struct FaultHook {
     explicit FaultHook(WriteFaultHook hook) { setWriteFaultHook(std::move(hook)); }
@@ -165,8 +88,8 @@ private Q_SLOTS:
     void failedHandOverKeepsText_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::newRow("no answer") << int(FakePage::Answer::Nothing);
-        QTest::newRow("process died") << int(FakePage::Answer::Dies);
+        QTest::newRow("no answer") << int(test::FakePage::Answer::Nothing);
+        QTest::newRow("process died") << int(test::FakePage::Answer::Dies);
     }
     void failedHandOverKeepsText()
     {
@@ -179,14 +102,14 @@ private Q_SLOTS:
         doc->switchView("design");
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
         f.edit(doc, "<p>edited</p>");
-        f.page.answer = FakePage::Answer(answer);
+        f.page.answer = test::FakePage::Answer(answer);
 
         // Saving from the design view writes nothing when it gets no text.
         QCOMPARE(f.main.pSaveDocument(), 1);
         QCOMPARE(readFile(path), kPage1250);
         QVERIFY(f.prompts.asked.last().message.text.contains(QStringLiteral("nelze převzít")));
 
-        if (answer == int(FakePage::Answer::Nothing))
+        if (answer == int(test::FakePage::Answer::Nothing))
             doc->switchView("html");
         // A dead view hands the window back to the code view by itself.
         QTRY_COMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
@@ -200,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), kPage1250);
 
         // The next switch starts the page afresh.
-        f.page.answer = FakePage::Answer::Text;
+        f.page.answer = test::FakePage::Answer::Text;
         f.page.edited.clear();
         doc->switchView("design");
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));

@@ -285,27 +285,48 @@ QString decodeWith(const QByteArray& encoding, QByteArrayView bytes, bool* hadEr
     return text;
 }
 
+// The line break most lines end with, so that new lines in a file with a few
+// stray ones match the rest; the first found on a tie, LF when there is none.
+template <typename Char>
+QString lineBreakOf(const Char* text, qsizetype size)
+{
+    qsizetype crlf = 0, lf = 0, cr = 0;
+    int first = 0; // 1 CR LF, 2 LF, 3 CR
+    for (qsizetype i = 0; i < size; ++i) {
+        const Char c = text[i];
+        if (c == Char('\n')) {
+            ++lf;
+            first = first ? first : 2;
+        } else if (c == Char('\r')) {
+            if (i + 1 < size && text[i + 1] == Char('\n')) {
+                ++crlf;
+                ++i;
+                first = first ? first : 1;
+            } else {
+                ++cr;
+                first = first ? first : 3;
+            }
+        }
+    }
+    const qsizetype counts[] = {0, crlf, lf, cr};
+    int best = first;
+    for (int kind = 1; kind <= 3; ++kind)
+        if (counts[kind] > counts[best])
+            best = kind;
+    return best == 1 ? QStringLiteral("\r\n") : best == 3 ? QStringLiteral("\r") : QStringLiteral("\n");
+}
+
 QString lineBreakOf(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n')
-            return QStringLiteral("\n");
-        if (c == u'\r')
-            return i + 1 < text.size() && text.at(i + 1) == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
-    }
-    return QStringLiteral("\n");
+    return lineBreakOf(text.utf16(), text.size());
 }
 
 QString lineBreakOf(QByteArrayView bytes)
 {
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n')
-            return QStringLiteral("\n");
-        if (bytes[i] == '\r')
-            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
-    }
-    return QStringLiteral("\n");
+    // Most files have no CR at all.
+    if (!memchr(bytes.data(), '\r', size_t(bytes.size())))
+        return QStringLiteral("\n");
+    return lineBreakOf(bytes.data(), bytes.size());
 }
 
 QString joined(const QString& first, const QString& second)
@@ -409,6 +430,11 @@ QString normalizedLabel(const QString& label)
 }
 
 } // namespace
+
+QString dominantLineBreak(const QString& text)
+{
+    return lineBreakOf(text);
+}
 
 QString declaredCharset(QStringView head)
 {

@@ -15,7 +15,7 @@ struct DecodedText {
     QString text;        // line breaks exactly as in the file
     QByteArray encoding; // "UTF-8", "windows-1250", "ISO-8859-2", "UTF-16LE", ...
     bool bom = false;    // the file started with a byte-order mark
-    QString lineBreak = QStringLiteral("\n"); // the first of "\r\n", "\n", "\r" found; "\n" if none
+    QString lineBreak = QStringLiteral("\n"); // the one most lines end with (the first on a tie); "\n" if none
     QString declared;    // charset the text declares, lower-cased; empty if none
     QString warning;     // Czech, for the status bar; empty when all went well
     // Filled instead of text when the caller asked for UTF-8 bytes and the
@@ -30,6 +30,10 @@ enum class TextForm { Text, Utf8BytesWhenPossible };
 // unless the bytes contradict it, then UTF-8 when valid, else windows-1250 or
 // ISO-8859-2 by where the Czech letters fall.
 DecodedText decodeText(const QByteArray& bytes, TextForm form = TextForm::Text);
+
+// The line break most lines of the text end with (the first on a tie); "\n"
+// when there is none.
+QString dominantLineBreak(const QString& text);
 
 // Charset a document declares in its head (the first 64 K characters):
 // <meta charset>, <meta http-equiv="Content-Type" content="...; charset=...">,

@@ -3,6 +3,7 @@
 #include "core/app/document_rules.h"
 #include "core/app/paths.h"
 #include "core/app/settings_keys.h"
+#include "core/app/temp_copies.h"
 #include "ui/app/app_context.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/appearance_settings.h"
@@ -145,7 +146,8 @@ bool DocumentWindow::claimTempCopy(QString* why)
             // The document moved (Save As): the copy under its old name is ours
             // and nothing reads it any more.
             if (m_ownsTempCopy)
-                QFile::remove(m_jmenoTempu);
+                removeTempCopy();
+            temp_copies::add(candidate);
             m_jmenoTempu = candidate;
             m_ownsTempCopy = true;
             m_tempCopyFirstChoice = first;
@@ -158,6 +160,13 @@ bool DocumentWindow::claimTempCopy(QString* why)
     }
     *why = QStringLiteral("ve složce „%1“ není volný název pro pracovní kopii").arg(QDir::toNativeSeparators(folder));
     return false;
+}
+
+void DocumentWindow::removeTempCopy()
+{
+    QFile::remove(m_jmenoTempu);
+    temp_copies::remove(m_jmenoTempu);
+    m_ownsTempCopy = false;
 }
 
 bool DocumentWindow::writeTempCopy(const QString& text, QString* why)
@@ -204,9 +213,7 @@ bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, Decod
         m_codeMax->SetTextUtf8(decoded.utf8);
     else
         m_codeMax->SetText(decoded.text);
-    m_codeMax->setEolMode(decoded.lineBreak == QLatin1String("\r\n") ? QsciScintilla::EolWindows
-                          : decoded.lineBreak == QLatin1String("\r") ? QsciScintilla::EolMac
-                                                                      : QsciScintilla::EolUnix);
+    applyLineBreak(decoded.lineBreak);
     m_codeMax->setModified(false);
     if (problem)
         *problem = decoded.warning;
@@ -218,12 +225,21 @@ bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, Decod
     return true;
 }
 
+void DocumentWindow::applyLineBreak(const QString& lineBreak)
+{
+    m_codeMax->setEolMode(lineBreak == QLatin1String("\r\n") ? QsciScintilla::EolWindows
+                          : lineBreak == QLatin1String("\r")  ? QsciScintilla::EolMac
+                                                              : QsciScintilla::EolUnix);
+}
+
 void DocumentWindow::setNewText(const QString& text)
 {
     m_format = DecodedText();
-    m_format.lineBreak = QStringLiteral("\n");
+    // New lines follow the ones the text brings (a template's CR LF), so
+    // that no file mixes them.
+    m_format.lineBreak = dominantLineBreak(text);
     m_codeMax->SetText(text);
-    m_codeMax->setEolMode(QsciScintilla::EolUnix);
+    applyLineBreak(m_format.lineBreak);
     m_codeMax->setModified(false);
 }
 
@@ -430,7 +446,7 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
     Q_EMIT closing(this);
     WriteSettings(*m_codeMax, *m_ctx.settings);
     if (m_ownsTempCopy)
-        QFile::remove(m_jmenoTempu);
+        removeTempCopy();
     event->accept();
 }
 

@@ -97,9 +97,11 @@ private:
     // Why the active design view or preview gave no text, for messages.
     QString handOverProblem() const;
     bool claimTempCopy(QString* why);
+    void removeTempCopy();
     bool writeTempCopy(const QString& text, QString* why);
     void showInCodeView(const QString& text);
     void showStatus(const QString& text);
+    void applyLineBreak(const QString& lineBreak);
     void pressButton(const QString& key);
     bool readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut);
 

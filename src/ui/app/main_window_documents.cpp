@@ -58,7 +58,17 @@ DocumentWindow* MainWindow::addDocumentWindow()
         if (doc == activeDocument() && doc->viewMode() == DocumentWindow::CodeView)
             m_editing->refresh(CommandEvent::CodeEditorChanged);
     });
-    connect(doc, &DocumentWindow::designClicked, this, [this] { m_editing->refresh(CommandEvent::DesignClicked); });
+    // Clicks and keys in the design view arrive inside the page's own
+    // message; the command states ask the page, which cannot answer before
+    // that message ends. They are asked on the next turn, once for a burst.
+    auto* designRefresh = new QTimer(doc);
+    designRefresh->setSingleShot(true);
+    designRefresh->setInterval(0);
+    connect(designRefresh, &QTimer::timeout, this, [this, doc] {
+        if (doc == activeDocument())
+            m_editing->refresh(CommandEvent::DesignClicked);
+    });
+    connect(doc, &DocumentWindow::designClicked, designRefresh, qOverload<>(&QTimer::start));
     connect(doc->CodeMax(), &CodeEditor::findDialogRequested, this, [this](bool replace) {
         m_editing->showFindBar(replace);
     });
@@ -110,8 +120,21 @@ DocumentWindow* MainWindow::pOpenFile(const QString& path)
         refreshTabs();
         return nullptr;
     }
-    DocumentWindow* doc = addDocumentWindow();
     const QFileInfo info(chosen);
+    // A name the system gave in another encoding than ours cannot be spelt
+    // back: opening it would make an empty document under another name.
+    if (!info.exists() && !info.isSymLink() && chosen.contains(QChar(QChar::ReplacementCharacter))) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor %1 nelze otevřít: jeho název není v kódování UTF-8. "
+                                "Přejmenujte jej a otevřete znovu.")
+                     .arg(QDir::toNativeSeparators(chosen));
+        m.icon = Prompts::Icon::Critical;
+        m_ctx.prompts->message(m);
+        return nullptr;
+    }
+    // The document keeps its full path, whatever folder the program runs in.
+    chosen = info.absoluteFilePath();
+    DocumentWindow* doc = addDocumentWindow();
     QString problem;
     if (info.exists() || info.isSymLink())
         doc->loadFile(chosen, &problem);

@@ -1,0 +1,154 @@
+// Documents as a new user meets them: the window answers while the design
+// view is clicked, line breaks stay the file's own, paths stay full.
+#include "support/fake_design_engine.h"
+#include "ui/app/document_window.h"
+#include "ui/editor/code_editor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace velvane;
+
+namespace {
+
+using Fixture = test::FakeDesignFixture;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Line breaks that are not part of a CR LF pair.
+int bareBreaks(const QString& text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            ++n;
+        else if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+class TestDocumentHandling : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The page delivers clicks and keys inside its own message; asking it for
+    // the command states from there would wait on itself.
+    void designClicksNeverWaitOnThePage()
+    {
+        Fixture f;
+        DocumentWindow* doc = f.main.pNewDocument("<p>a</p>", "html");
+        doc->switchView("design");
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
+        f.page.queries = 0;
+        for (int i = 0; i < 5; ++i)
+            test::clickInPage(f.page);
+        QCOMPARE(f.page.queriesInMessage, 0);
+        QTRY_VERIFY(f.page.queries > 0);
+        // A burst of clicks asks once.
+        const int once = f.page.queries;
+        QTest::qWait(0);
+        QCOMPARE(f.page.queries, once);
+    }
+
+    void lineBreaksStayTheDocumentsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("CR LF") << QByteArray("<p>a</p>\r\n<p>b</p>\r\n");
+        QTest::newRow("CR LF with a stray LF first") << QByteArray("<!DOCTYPE html>\n<p>a</p>\r\n<p>b</p>\r\n");
+    }
+    void lineBreaksStayTheDocumentsOwn()
+    {
+        QFETCH(QByteArray, file);
+        Fixture f;
+        const QString path = f.path("a.htm");
+        writeFile(path, file);
+        DocumentWindow* doc = f.main.pOpenFile(path);
+        CodeEditor* editor = doc->CodeMax();
+        const int stray = bareBreaks(editor->Text());
+        editor->setFocus();
+        editor->SetCaretPos(1, 3);
+        QTest::keyClick(editor, Qt::Key_Return);
+        f.withDialog(f.button(4, "table"), [](QDialog* d) { d->findChild<QPushButton*>("cmdOK")->click(); });
+        QVERIFY(editor->Text().contains(QLatin1String("<table")));
+        QCOMPARE(bareBreaks(editor->Text()), stray);
+        QCOMPARE(f.main.pSaveDocument(), 0);
+        QCOMPARE(bareBreaks(QString::fromUtf8(readFile(path))), stray);
+    }
+
+    // A new page whose text brings CR LF (the default page, a template)
+    // goes on with CR LF.
+    void newDocumentFollowsItsText()
+    {
+        Fixture f;
+        DocumentWindow* doc = f.main.pNewDocument("<html>\r\n<body>\r\n\r\n</body>\r\n</html>", "html");
+        CodeEditor* editor = doc->CodeMax();
+        editor->setFocus();
+        editor->SetCaretPos(2, 0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(bareBreaks(editor->Text()), 0);
+        QCOMPARE(f.main.pNewDocument("", "html")->CodeMax()->EolString(), QStringLiteral("\n"));
+    }
+
+    void pathsAreFull()
+    {
+        Fixture f;
+        writeFile(f.path("site/page.htm"), "<p>page</p>");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.path("site")));
+        DocumentWindow* doc = f.main.pOpenFile("page.htm");
+        DocumentWindow* missing = f.main.pOpenFile("new.htm");
+        QDir::setCurrent(previous);
+        QCOMPARE(doc->Tag(), f.path("site/page.htm"));
+        QCOMPARE(doc->CodeMax()->Text(), QStringLiteral("<p>page</p>"));
+        QCOMPARE(missing->Tag(), f.path("site/new.htm"));
+        QCOMPARE(f.main.pSaveDocument(), 0); // the active one: new.htm
+        QVERIFY(QFileInfo::exists(f.path("site/new.htm")));
+        f.main.mdiTabs()->tabCloseRequested(0);
+        QTRY_COMPARE(f.main.lstPosledniSoubory().value(0), f.path("site/page.htm"));
+    }
+
+    // A file name in another encoding (from an old archive) cannot be spelt
+    // back: the program says so instead of opening an empty document under
+    // another name.
+    void nameInAnotherEncodingSaysSo()
+    {
+        Fixture f;
+        const QByteArray raw = QFile::encodeName(f.env.root()) + "/caf\xE9.htm";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "<p>caf\xE9</p>", 11), ssize_t(11));
+        ::close(fd);
+        // What the command line of a UTF-8 desktop makes of such a name.
+        const QString shown = QString::fromUtf8(raw);
+        QVERIFY(shown.contains(QChar(QChar::ReplacementCharacter)));
+
+        QVERIFY(!f.main.pOpenFile(shown));
+        QVERIFY(f.main.documentWindows().isEmpty());
+        QCOMPARE(f.prompts.asked.last().message.icon, Prompts::Icon::Critical);
+        QVERIFY(f.prompts.asked.last().message.text.contains(QStringLiteral("UTF-8")));
+        QVERIFY(!QFileInfo::exists(shown));
+        QCOMPARE(::unlink(raw.constData()), 0); // Qt cannot name it to clean up
+    }
+};
+
+QTEST_MAIN(TestDocumentHandling)
+#include "tst_document_handling.moc"
