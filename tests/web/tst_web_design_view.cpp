@@ -575,7 +575,38 @@ private Q_SLOTS:
         QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(view.DocumentHtml(), QStringLiteral("<html><head></head><body><p>ab</p></body></html>"),
                                   kWait);
-        QCOMPARE(view.QueryStatus(5033), 3);
+        // The page sends its new state with the next frame.
+        QTRY_COMPARE_WITH_TIMEOUT(view.QueryStatus(5033), 3, kWait);
+    }
+
+    // What the user does in the page reaches the program as state, so that
+    // the command states are answered without waiting on the page.
+    void statePushedByThePage()
+    {
+        WebDesignView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        loadPage(view, QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
+        QCOMPARE(view.QueryStatus(5049), 0); // nothing to undo yet
+        QVERIFY(view.EvaluateScript(QStringLiteral(
+            "(function () { const t = document.querySelector('p').firstChild; const r = document.createRange();"
+            " r.setStart(t, 2); r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r);"
+            " return true; })()")).toBool());
+        QSignalSpy pushed(&view, &WebDesignView::stateChanged);
+        QWidget* input = view.webView()->focusProxy();
+        view.activateWindow();
+        input->setFocus();
+        QTest::keyClicks(input, QStringLiteral("xy"));
+        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() > 0 && view.QueryStatus(5049) == 3, kWait);
+
+        // Answered at once: no event loop runs meanwhile.
+        bool loopRan = false;
+        QTimer::singleShot(0, &view, [&loopRan] { loopRan = true; });
+        QCOMPARE(view.QueryStatus(5049), 3);
+        QCOMPARE(view.QueryStatus(5033), 0);
+        QCOMPARE(view.QueryStatus(5000), 3);
+        QVERIFY(!loopRan);
     }
 
     void mouseEvents()
@@ -683,6 +714,9 @@ private Q_SLOTS:
         auto* view = new WebDesignView;
         QVERIFY(view->LoadDocument(path("gone/$page.htm")));
         QPointer<WebDesignView> guard(view);
+        // After a call of ours the page is asked for its state again.
+        if (call == 3)
+            view->EvaluateScript(QStringLiteral("document.body.focus()"));
         QTimer::singleShot(0, view, [view] { delete view; });
         switch (call) {
         case 0: QVERIFY(view->DocumentHtml().isEmpty()); break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QUrl>
@@ -19,8 +20,7 @@ class DesignPage;
 class DesignRequestInterceptor;
 
 // What our page script reports through the web channel; only our script's
-// world can reach it. Declared here because moc cannot read design_view.cpp
-// (the page script there is a raw string).
+// world can reach it.
 class DesignBridge : public QObject {
     Q_OBJECT
 public:
@@ -29,10 +29,12 @@ public:
 public Q_SLOTS:
     void changed() { Q_EMIT displayChanged(); }
     void clicked() { Q_EMIT click(); }
+    void state(const QVariantMap& state) { Q_EMIT stateSent(state); }
 
 Q_SIGNALS:
     void displayChanged();
     void click();
+    void stateSent(const QVariantMap& state);
 };
 
 // The HTML design component: a Qt WebEngine page that is either edited
@@ -128,7 +130,9 @@ public:
     // cell, 5048 underline, 5049 undo. Other numbers are not handled.
     // Each edit is one undo step.
     bool ExecCommand(int command);
-    // 3 available, 7 available and on, 0 otherwise.
+    // 3 available, 7 available and on, 0 otherwise. Answered from the state
+    // the page last sent; the page is asked only after our own calls may
+    // have changed it.
     int QueryStatus(int command);
 
     // Selects the next (or previous) occurrence of the text after the
@@ -152,6 +156,8 @@ Q_SIGNALS:
     void findRequested();
     // A navigation we did not start was refused (a clicked link, a script).
     void navigationBlocked(const QUrl& url);
+    // The page sent its command states; QueryStatus answers from them.
+    void stateChanged();
     // The page's render process ended abnormally; the page answers nothing
     // until a document is loaded again.
     void renderProcessDied();
@@ -188,6 +194,11 @@ private:
     // The document as it was loaded, decoded.
     QString sourceText(QString* charset) const;
     QString currentHtml(QString* charset);
+    void takeState(const QVariantMap& state);
+    // Script that numbers a call which may change the page; the state known
+    // before it is stale from now on.
+    QString changingCall();
+    bool fetchState();
 
     Mode m_mode;
     Mode m_loadedMode;
@@ -203,6 +214,11 @@ private:
     bool m_bom = false;
     QString m_doctype; // the source's document type line as written
     QString m_charset; // the encoding the page was decoded with
+    // Command states as the page last sent them, by the page's command name;
+    // stale once we have called into the page since.
+    QHash<QString, int> m_statuses;
+    bool m_stateStale = true;
+    qint64 m_serial = 0; // of the last call that may have changed the page
 
     bool m_showBorders = false;
     bool m_showDetails = false;

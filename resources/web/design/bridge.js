@@ -1,0 +1,55 @@
+// Velvane design view page script: the channel to the program and the page's change state.
+// Loaded as one function body with the other files (see web_design_view.cpp);
+// names declared here are shared with them.
+
+const V = {};
+Object.defineProperty(window, '__velvane', { value: V });
+// The number of the program's last call that may change the page; the state
+// names the call it knows of.
+V.serial = 0;
+
+let editable = false;
+let observer = null;
+let aids = null;
+// Whether the document changed since it was loaded. An unchanged document
+// is written back as it was read, not as the browser would rewrite it
+// (server code, spelling and layout of the source would be lost).
+let dirty = false;
+
+let bridge = null;
+const queued = [];
+function send(name) {
+    if (bridge) bridge[name]();
+    else if (queued.indexOf(name) < 0) queued.push(name);
+}
+try {
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        bridge = channel.objects.velvaneBridge;
+        queued.splice(0).forEach(function (name) { bridge[name](); });
+    });
+} catch (e) {
+}
+
+function noteChange() {
+    dirty = true;
+    send('changed');
+    stateChanged();
+}
+
+// The page's state (command states, whether it changed) goes to the program
+// whenever it may have changed, so that the program never has to ask. It is
+// worked out before the next frame (it can take a layout of the whole page),
+// once for a burst of changes, never delaying an answer to the program.
+// Timers do not run in this world while the page's scripts are off; frames do.
+let statePending = false;
+function stateChanged() {
+    if (statePending || !bridge) return;
+    statePending = true;
+    requestAnimationFrame(function () {
+        statePending = false;
+        if (document.body) bridge.state(V.state());
+    });
+}
+function flush() {
+    if (observer && observer.takeRecords().length && editable) noteChange();
+}
