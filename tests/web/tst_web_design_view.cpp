@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -276,6 +277,47 @@ private Q_SLOTS:
         QCOMPARE(view.SelectionText(), QStringLiteral("two"));
         QCOMPARE(view.QueryStatus(5002), 3);
         QCOMPARE(view.QueryStatus(5000), mode == Mode::Design ? 3 : 0);
+    }
+
+    // WebRTC goes past the request filter: a preview page must not reach a
+    // server with it, neither directly nor from a frame of its own making.
+    void previewReachesNoServerOverWebRtc()
+    {
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
+        QTcpServer tcp;
+        QVERIFY(tcp.listen(QHostAddress::LocalHost, 0));
+        const QString page = QStringLiteral(
+            "<!DOCTYPE html><html><head><title>T</title></head><body><script>\n"
+            "const servers = { iceServers: [{ urls: 'stun:127.0.0.1:%1' },\n"
+            "  { urls: 'turn:127.0.0.1:%2?transport=tcp', username: 'u', credential: 'c' }] };\n"
+            "let pending = 0;\n"
+            "function finish() { if (--pending <= 0) document.title = 'done'; }\n"
+            "function attempt(win) {\n"
+            "  try {\n"
+            "    const pc = new win.RTCPeerConnection(servers);\n"
+            "    ++pending;\n"
+            "    pc.createDataChannel('x');\n"
+            "    pc.onicegatheringstatechange = function () { if (pc.iceGatheringState === 'complete') finish(); };\n"
+            "    pc.createOffer().then(function (o) { return pc.setLocalDescription(o); }).catch(finish);\n"
+            "  } catch (e) {}\n"
+            "}\n"
+            "attempt(window);\n"
+            "const frame = document.createElement('iframe');\n"
+            "document.body.appendChild(frame);\n"
+            "attempt(frame.contentWindow);\n"
+            "if (!pending) document.title = 'done';\n"
+            "setTimeout(function () { document.title = 'done'; }, 5000);\n"
+            "</script></body></html>")
+                                 .arg(udp.localPort())
+                                 .arg(tcp.serverPort());
+        WebDesignView view(Mode::Preview);
+        loadPage(view, page, QStringLiteral("rtc/$page.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.title")).toString(),
+                                  QStringLiteral("done"), kWait);
+        QCoreApplication::processEvents();
+        QVERIFY(!udp.hasPendingDatagrams());
+        QVERIFY(!tcp.hasPendingConnections());
     }
 
     void pasteHtmlIsExactAndUndoable()

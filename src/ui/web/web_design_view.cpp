@@ -294,11 +294,46 @@ void WebDesignView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+namespace {
+
+// WebRTC reaches servers past the request filter (STUN over UDP, TURN over
+// TCP). The engine is told to send it only through a proxy, and the proxy
+// leads nowhere; ordinary loads are file URLs, which no proxy sees. This must
+// be in place before the engine starts.
+void closeWebRtc()
+{
+    static const bool done = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags += " --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+                 " --webrtc-ip-handling-policy=disable_non_proxied_udp"
+                 " --proxy-server=socks5://127.0.0.1:1 --proxy-bypass-list=<-loopback>";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// Page scripts of the preview find no WebRTC in any frame.
+const char kNoWebRtcScript[] = R"JS(
+(function () {
+    for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceCandidate',
+                        'RTCSessionDescription', 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver',
+                        'RTCDtlsTransport', 'RTCIceTransport', 'RTCSctpTransport', 'RTCCertificate']) {
+        try { delete window[name]; } catch (e) {}
+        try { Object.defineProperty(window, name, { value: undefined, configurable: false, writable: false }); }
+        catch (e) {}
+    }
+})();
+)JS";
+
+} // namespace
+
 void WebDesignView::ensurePage()
 {
     if (m_page)
         return;
 
+    closeWebRtc();
     // A profile without a storage name keeps nothing on disk.
     m_profile = new QWebEngineProfile(this);
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
@@ -339,6 +374,14 @@ void WebDesignView::ensurePage()
     script.setSourceCode(pageScriptSource());
     m_page->scripts().insert(script);
 
+    QWebEngineScript noWebRtc;
+    noWebRtc.setName(QStringLiteral("velvane-no-webrtc"));
+    noWebRtc.setWorldId(QWebEngineScript::MainWorld);
+    noWebRtc.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noWebRtc.setRunsOnSubFrames(true);
+    noWebRtc.setSourceCode(QString::fromUtf8(kNoWebRtcScript));
+    m_page->scripts().insert(noWebRtc);
+
     m_bridge = new DesignBridge(m_page);
     connect(m_bridge, &DesignBridge::displayChanged, this, [this] {
         if (m_loadedMode == Mode::Design)
@@ -371,6 +414,7 @@ void WebDesignView::ensurePage()
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
     s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
