@@ -250,7 +250,30 @@ bool DocumentWindow::loadFile(const QString& path, QString* problem)
     // (too big, no permission, a folder) must not be written over by Save.
     const QFileInfo info(path);
     m_apartFromFile = !read && (info.exists() || info.isSymLink());
+    m_stamp = m_apartFromFile ? FileStamp() : stampFile(path);
+    m_answered = m_stamp;
     return read;
+}
+
+DiskChange DocumentWindow::outsideChange(FileStamp* now) const
+{
+    if (m_tag.isEmpty() || m_apartFromFile)
+        return DiskChange::None;
+    return diskChange(m_stamp, m_tag, now);
+}
+
+bool DocumentWindow::reloadFromDisk(QString* problem)
+{
+    if (m_view != CodeView) {
+        m_stack->setCurrentWidget(m_codeMax);
+        m_view = CodeView;
+        pressButton(QStringLiteral("html"));
+        Q_EMIT viewChanged(m_view);
+    }
+    if (!loadFile(m_tag, problem))
+        return false;
+    pZmenitTitulekOkna(false);
+    return true;
 }
 
 WriteResult DocumentWindow::saveTo(const QString& path, const WriteOptions& options)
@@ -279,6 +302,8 @@ WriteResult DocumentWindow::saveTo(const QString& path, const WriteOptions& opti
     m_format.bom = encoded.bom;
     m_format.declared = declaredCharset(text);
     m_apartFromFile = false;
+    m_stamp = stampFile(path, &encoded.bytes);
+    m_answered = m_stamp;
     if (m_view == CodeView)
         m_codeMax->setModified(false);
     return written;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/file_stamp.h"
 #include "core/app/safe_file.h"
 #include "core/app/text_file.h"
 
@@ -67,6 +68,16 @@ public:
     bool isApartFromFile() const { return m_apartFromFile; }
     // Writes the active view's text to path.
     WriteResult saveTo(const QString& path, const WriteOptions& options = {});
+    // How the document's file changed on disk since the document read or
+    // wrote it; `now` gets its present stamp. None for a new document.
+    DiskChange outsideChange(FileStamp* now = nullptr) const;
+    // The user has answered about the file as it now is: no more questions
+    // until it changes again.
+    bool alreadyAnswered(const FileStamp& now) const { return now == m_answered; }
+    void setAnswered(const FileStamp& now) { m_answered = now; }
+    // Reads the file again into the code view; the document is then unmodified.
+    bool reloadFromDisk(QString* problem);
+
     // The active view's text as it would be saved; a null string when a
     // design view or preview could not hand it over.
     QString currentText();
@@ -118,6 +129,8 @@ private:
     bool m_ownsTempCopy = false; // m_jmenoTempu is a file we made
     QString m_tempCopyFirstChoice; // what m_jmenoTempu was claimed for
     bool m_apartFromFile = false;
+    FileStamp m_stamp;    // the file as the document last read or wrote it
+    FileStamp m_answered; // the file as it was when the user was last asked
     DecodedText m_format;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/editor/code_editor.h"
 #include "ui/editor/language_ui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -20,6 +21,86 @@
 #include <QUrl>
 
 namespace velvane {
+
+namespace {
+
+// Saves the document; a file made read-only, or changed by another program
+// since the document read it, is replaced only when the user says so. The
+// failure's reason, empty when it was saved or not replaced.
+bool writeDocument(DocumentWindow& doc, const QString& path, Prompts& prompts, QString* problem)
+{
+    if (path == doc.Tag() && doc.outsideChange() == DiskChange::Changed) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor %1 byl mezitím změněn jiným programem.\r\n\r\n"
+                                "Chcete jej přesto přepsat?")
+                     .arg(QDir::toNativeSeparators(path));
+        m.icon = Prompts::Icon::Warning;
+        m.buttons = Prompts::Buttons::OkCancel;
+        m.defaultButton = 1;
+        if (prompts.message(m) != Prompts::Answer::Ok) {
+            problem->clear();
+            return false;
+        }
+    }
+    WriteResult written = doc.saveTo(path);
+    if (written.failure == WriteFailure::ReadOnlyFile) {
+        Prompts::Message m;
+        m.text = QStringLiteral("Soubor %1 je jen pro čtení.\r\n\r\nChcete jej přesto přepsat?")
+                     .arg(QDir::toNativeSeparators(path));
+        m.icon = Prompts::Icon::Warning;
+        m.buttons = Prompts::Buttons::YesNo;
+        m.defaultButton = 1;
+        if (prompts.message(m) != Prompts::Answer::Yes) {
+            problem->clear();
+            return false;
+        }
+        WriteOptions options;
+        options.replaceReadOnly = true;
+        written = doc.saveTo(path, options);
+    }
+    *problem = written.message;
+    return written.ok;
+}
+
+// Another program changed or removed the document's file: an unmodified
+// document offers to read it again, a modified one whether to give up the
+// edits for it; a removed file leaves the text, marked as unsaved.
+void askAboutOutsideChange(MainWindow& main, DocumentWindow& doc, Prompts& prompts)
+{
+    static bool asking = false;
+    if (asking)
+        return;
+    FileStamp now;
+    const DiskChange change = doc.outsideChange(&now);
+    if (change == DiskChange::None || doc.alreadyAnswered(now))
+        return;
+    doc.setAnswered(now);
+    const QString path = QDir::toNativeSeparators(doc.Tag());
+    if (change == DiskChange::Removed) {
+        doc.pZmenitTitulekOkna(true);
+        main.setPanelText(2, QStringLiteral("Soubor %1 byl smazán jiným programem; text zůstává v okně.").arg(path));
+        return;
+    }
+    Prompts::Message m;
+    m.text = doc.isMarkedModified()
+                 ? QStringLiteral("Soubor %1 byl změněn jiným programem.\r\n\r\n"
+                                  "Načíst jej znovu? Vaše neuložené změny se ztratí.")
+                       .arg(path)
+                 : QStringLiteral("Soubor %1 byl změněn jiným programem. Načíst znovu?").arg(path);
+    m.icon = Prompts::Icon::Question;
+    m.buttons = Prompts::Buttons::YesNo;
+    m.defaultButton = doc.isMarkedModified() ? 1 : 0;
+    asking = true;
+    const bool reload = prompts.message(m) == Prompts::Answer::Yes;
+    asking = false;
+    if (!reload)
+        return;
+    QString problem;
+    if (!doc.reloadFromDisk(&problem) || !problem.isEmpty())
+        main.setPanelText(2, problem);
+}
+
+} // namespace
 
 QMdiSubWindow* MainWindow::addChildWindow(QWidget* child)
 {
@@ -69,6 +150,23 @@ DocumentWindow* MainWindow::addDocumentWindow()
             m_editing->refresh(CommandEvent::DesignClicked);
     });
     connect(doc, &DocumentWindow::designClicked, designRefresh, qOverload<>(&QTimer::start));
+    // Whether another program changed the file is checked when the document
+    // or the program becomes active, once the activation is over.
+    auto* diskCheck = new QTimer(doc);
+    diskCheck->setSingleShot(true);
+    diskCheck->setInterval(0);
+    connect(diskCheck, &QTimer::timeout, this, [this, doc] {
+        if (doc == activeDocument())
+            askAboutOutsideChange(*this, *doc, *m_ctx.prompts);
+    });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, diskCheck, [diskCheck, doc](QMdiSubWindow* w) {
+        if (w && w->widget() == doc)
+            diskCheck->start();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, diskCheck, [diskCheck](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            diskCheck->start();
+    });
     connect(doc->CodeMax(), &CodeEditor::findDialogRequested, this, [this](bool replace) {
         m_editing->showFindBar(replace);
     });
@@ -149,34 +247,6 @@ DocumentWindow* MainWindow::pOpenFile(const QString& path)
     refreshTabs();
     return doc;
 }
-
-namespace {
-
-// Saves the document; a file made read-only is replaced only when the user
-// says so. The failure's reason, empty when it was saved or not replaced.
-bool writeDocument(DocumentWindow& doc, const QString& path, Prompts& prompts, QString* problem)
-{
-    WriteResult written = doc.saveTo(path);
-    if (written.failure == WriteFailure::ReadOnlyFile) {
-        Prompts::Message m;
-        m.text = QStringLiteral("Soubor %1 je jen pro čtení.\r\n\r\nChcete jej přesto přepsat?")
-                     .arg(QDir::toNativeSeparators(path));
-        m.icon = Prompts::Icon::Warning;
-        m.buttons = Prompts::Buttons::YesNo;
-        m.defaultButton = 1;
-        if (prompts.message(m) != Prompts::Answer::Yes) {
-            problem->clear();
-            return false;
-        }
-        WriteOptions options;
-        options.replaceReadOnly = true;
-        written = doc.saveTo(path, options);
-    }
-    *problem = written.message;
-    return written.ok;
-}
-
-} // namespace
 
 void MainWindow::reportSaveFailure(const QString& path, const QString& problem)
 {
