@@ -1,4 +1,5 @@
 #include "core/app/temp_copies.h"
+#include "support/files.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -10,18 +11,8 @@
 #include <unistd.h>
 
 using namespace velvane;
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using test::readFile;
+using test::writeFile;
 
 class TestTempCopies : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // that belong to somebody else.
 #include "core/app/safe_file.h"
 #include "support/fake_design_engine.h"
+#include "support/files.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 using namespace velvane;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -30,20 +33,6 @@ struct FaultHook {
 int failWrites(WriteStep step, qint64)
 {
     return step == WriteStep::Write ? ENOSPC : 0;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 const QByteArray kPage1250("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">"

@@ -1,6 +1,7 @@
 // Documents as a new user meets them: the window answers while the design
 // view is clicked, line breaks stay the file's own, paths stay full.
 #include "support/fake_design_engine.h"
+#include "support/files.h"
 #include "ui/app/document_window.h"
 #include "ui/editor/code_editor.h"
 
@@ -13,24 +14,12 @@
 #include <unistd.h>
 
 using namespace velvane;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
 using Fixture = test::FakeDesignFixture;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // Line breaks that are not part of a CR LF pair.
 int bareBreaks(const QString& text)

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
 #include "ui/app/open_choice_dialog.h"
@@ -21,26 +22,14 @@
 #include <QtTest>
 
 using namespace velvane;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
 struct Fixture : test::MainWindowFixture {
     QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
 };
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 } // namespace
 

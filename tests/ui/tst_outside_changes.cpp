@@ -1,4 +1,5 @@
 // Another program changes or removes a document's file while it is open.
+#include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
 #include "ui/editor/code_editor.h"
@@ -13,22 +14,10 @@
 #include <sys/stat.h>
 
 using namespace velvane;
+using test::readFile;
+using test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // Another program writes the file, with a time of its own.
 void writeOutside(const QString& path, const QByteArray& bytes)
