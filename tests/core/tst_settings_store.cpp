@@ -1,14 +1,19 @@
 // The settings store: defaults, order, lenient readers, exact persistence,
-// private atomic files, and damaged, unreadable or read-only files.
+// private atomic files, damaged, unreadable or read-only files and folders,
+// and failed saves told once.
 
+#include "core/app/safe_file.h"
 #include "core/app/settings_keys.h"
 #include "core/app/settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -61,6 +66,21 @@ QStringList entryNames(const QString& dir)
 // The text carried by a test row for "no value": the reader must fail.
 const QVariant kFails;
 
+// Every entry of the sections the rows use, as "section/key=value".
+QStringList contentsOf(const SettingsStore& store)
+{
+    QStringList out;
+    for (const QString& section : {settings::Data, settings::Ftp})
+        for (const SettingsStore::Entry& e : store.ReadAll(section))
+            out << section + QLatin1Char('/') + e.first + QLatin1Char('=') + e.second;
+    return out;
+}
+
+bool setMode(const QString& path, unsigned mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject {
@@ -106,15 +126,22 @@ private Q_SLOTS:
     void writeReplacesFileAtomically();
     void failedWriteChangesNothing();
 
-    // --- damaged, unreadable and read-only files -------------------------
-    void damagedFileIsKeptAside_data();
-    void damagedFileIsKeptAside();
+    // --- damaged, unreadable and read-only files and folders -------------
+    void damagedLinesAreDropped_data();
+    void damagedLinesAreDropped();
     void secondDamagedFileDoesNotReplaceFirst();
+    void damagedFileThatCannotBeWrittenAgain();
     void emptyFileIsEmptyStore();
     void unreadableFile_data();
     void unreadableFile();
     void readOnlyFile_data();
     void readOnlyFile();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
+
+    // --- failed saves ----------------------------------------------------
+    void failedSaveToldOnce_data();
+    void failedSaveToldOnce();
 
     // --- batches ---------------------------------------------------------
     void batchWritesOnceAtEnd();
@@ -317,10 +344,21 @@ void TestSettingsStore::namesIgnoreCaseButKeepIt()
         QVERIFY(store.Write(QStringLiteral("data"), QStringLiteral("Šířka"), QStringLiteral("1")));
         QVERIFY(store.Write(QStringLiteral("Data"), QStringLiteral("ŠÍŘKA"), QStringLiteral("2")));
     }
+    {
+        // Letters beyond the first plane, and a final sigma, fold too.
+        SettingsStore store(path);
+        QVERIFY(store.Write(QStringLiteral("Data"), QString::fromUtf8("\xF0\x90\x90\x80"), QStringLiteral("3")));
+        QVERIFY(store.Write(QStringLiteral("Data"), QString::fromUtf8("\xF0\x90\x90\xA8"), QStringLiteral("4")));
+        QVERIFY(store.Write(QStringLiteral("Data"), QStringLiteral("ΟΔΌΣ"), QStringLiteral("5")));
+        QVERIFY(store.Write(QStringLiteral("Data"), QStringLiteral("οδός"), QStringLiteral("6")));
+    }
     const SettingsStore store(path);
     const Entries expected{entry(QStringLiteral("Font.Bold"), QStringLiteral("False")),
-                           entry(QStringLiteral("Šířka"), QStringLiteral("2"))};
+                           entry(QStringLiteral("Šířka"), QStringLiteral("2")),
+                           entry(QString::fromUtf8("\xF0\x90\x90\x80"), QStringLiteral("4")),
+                           entry(QStringLiteral("ΟΔΌΣ"), QStringLiteral("6"))};
     QCOMPARE(store.ReadAll(QStringLiteral("dAtA")), expected);
+    QCOMPARE(store.Read(QStringLiteral("data"), QStringLiteral("šíŘKA"), QString()), QStringLiteral("2"));
 }
 
 // ---------------------------------------------------------------------------
@@ -489,6 +527,7 @@ void TestSettingsStore::roundTrip_data()
     key("key TAB", QStringLiteral("\t"));
     key("key Czech", QStringLiteral("Klíč.Šířka"));
     key("key quotes", QStringLiteral("\"k\""));
+    key("key byte order mark", QString(QChar(0xfeff)) + QStringLiteral("k"));
 
     const auto section = [&](const char* name, const QString& s) {
         QTest::newRow(name) << s << QStringLiteral("k") << QStringLiteral("v");
@@ -502,6 +541,7 @@ void TestSettingsStore::roundTrip_data()
     section("section backslash", QStringLiteral("s\\"));
     section("section line break", QStringLiteral("s\nt"));
     section("section Czech", QStringLiteral("Poslední soubory"));
+    section("section byte order mark", QString(QChar(0xfeff)));
 }
 
 void TestSettingsStore::roundTrip()
@@ -548,6 +588,8 @@ void TestSettingsStore::manySectionsKeepOrder()
     QCOMPARE(colors.size(), 200);
     QCOMPARE(colors.first(), entry(QStringLiteral("c199"), QStringLiteral("0")));
     QCOMPARE(colors.last(), entry(QStringLiteral("c0"), QStringLiteral("-199")));
+    for (int i = 0; i < 200; ++i)
+        QCOMPARE(store.Read(settings::Colors, QStringLiteral("C%1").arg(i), QString()), QString::number(i - 199));
 }
 
 void TestSettingsStore::handEditedFile_data()
@@ -644,6 +686,7 @@ void TestSettingsStore::failedWriteChangesNothing()
     QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowHTML"), QStringLiteral("-1")));
     QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("0")));
     QCOMPARE(store.Read(settings::Data, QStringLiteral("ShowHTML")), QStringLiteral("0"));
+    QCOMPARE(store.Read(settings::Data, QStringLiteral("showlevy")), QStringLiteral("1"));
     QCOMPARE(store.ReadAll(settings::Data), Entries{entry(QStringLiteral("ShowHTML"), QStringLiteral("0"))});
     QVERIFY(!store.problem().isEmpty());
     QVERIFY(QFileInfo(path).isDir());
@@ -661,52 +704,94 @@ void TestSettingsStore::failedWriteChangesNothing()
 // ---------------------------------------------------------------------------
 // Damaged, unreadable and read-only files
 
-void TestSettingsStore::damagedFileIsKeptAside_data()
+void TestSettingsStore::damagedLinesAreDropped_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("garbage lines") << QByteArray("[Data]\nShowHTML=0\nthis is not a setting\n");
-    QTest::newRow("key before any section") << QByteArray("ShowHTML=0\n[Data]\nShowLevy=0\n");
-    QTest::newRow("invalid UTF-8") << QByteArray("[Data]\nShowHTML=0\nDoctype=\xC3\x28\xFF\n");
-    QTest::newRow("truncated UTF-8") << QByteArray("[Data]\nShowHTML=0\nDoctype=\xC5");
-    QTest::newRow("NUL bytes") << QByteArray("[Data]\nShowHTML=0\n\0\0\0ShowLevy=0\n", 30);
-    QTest::newRow("unclosed section") << QByteArray("[Data\nShowHTML=0\n");
-    QTest::newRow("empty key") << QByteArray("[Data]\n=0\n");
-    QTest::newRow("dangling escape") << QByteArray("[Data]\nShowHTML=0\\\n");
-    QTest::newRow("short hexadecimal escape") << QByteArray("[Data]\nShowHTML=\\x4\n");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<int>("firstBadLine"); // 0: not checked
+
+    const QStringList both{QStringLiteral("Data/ShowHTML=0"), QStringLiteral("Data/ShowLevy=0")};
+    const QStringList levy{QStringLiteral("Data/ShowLevy=0")};
+    const QStringList ftp{QStringLiteral("FTP/ftp_server=f")};
+    QTest::newRow("garbage line") << QByteArray("[Data]\nShowHTML=0\nthis is not a setting\nShowLevy=0\n") << both << 3;
+    QTest::newRow("key before any section") << QByteArray("ShowHTML=0\n[Data]\nShowLevy=0\n") << levy << 1;
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("[Data]\nShowHTML=0\nDoctype=\xC3\x28\xFF\nShowLevy=0\n") << both << 3;
+    QTest::newRow("truncated UTF-8 before a break")
+        << QByteArray("[Data]\nShowHTML=0\nDoctype=\xC5\nShowLevy=0\n") << both << 3;
+    QTest::newRow("truncated UTF-8 at the end")
+        << QByteArray("[Data]\nShowHTML=0\nShowLevy=0\nDoctype=\xC5") << both << 4;
+    QTest::newRow("NUL bytes") << QByteArray("[Data]\nShowHTML=0\n") + QByteArray(3, '\0') + "Doctype=x\nShowLevy=0\n"
+                               << both << 3;
+    QTest::newRow("unclosed section: its keys belong nowhere")
+        << QByteArray("[Data\nDoctype=x\n[FTP]\nftp_server=f\n") << ftp << 1;
+    QTest::newRow("damaged header between sound ones")
+        << QByteArray("[Data]\nShowHTML=0\n[FTP\nftp_server=x\n[data]\nShowLevy=0\n") << both << 3;
+    QTest::newRow("empty key") << QByteArray("[Data]\nShowHTML=0\n=0\nShowLevy=0\n") << both << 3;
+    QTest::newRow("dangling escape") << QByteArray("[Data]\nShowHTML=0\nDoctype=x\\\nShowLevy=0\n") << both << 3;
+    QTest::newRow("short hexadecimal escape")
+        << QByteArray("[Data]\nShowHTML=0\nDoctype=\\x4\nShowLevy=0\n") << both << 3;
+    QTest::newRow("CR LF breaks")
+        << QByteArray("[Data]\r\nShowHTML=0\r\nnot a setting\r\nShowLevy=0\r\n") << both << 3;
+
     QByteArray noise(4096, '\0');
     quint32 seed = 12345;
     for (char& c : noise) {
         seed = seed * 1103515245u + 12345u;
         c = char(seed >> 23);
     }
-    QTest::newRow("binary noise") << noise;
+    QTest::newRow("binary noise") << noise + QByteArray("\n[FTP]\nftp_server=f\n") << ftp << 0;
+
+    // Larger than the pieces the file is read in.
+    QByteArray many("[Data]\n");
+    QStringList manyKept;
+    for (int i = 0; i < 10000; ++i) {
+        if (i == 5000)
+            many += "k5000 has no value\n";
+        many += "k" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\n";
+        manyKept << QStringLiteral("Data/k%1=%2").arg(i).arg(i * 7);
+    }
+    QTest::newRow("one bad line among many") << many << manyKept << 5002;
 }
 
-void TestSettingsStore::damagedFileIsKeptAside()
+void TestSettingsStore::damagedLinesAreDropped()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, kept);
+    QFETCH(int, firstBadLine);
     const QString path = freshPath();
     const QString dir = QFileInfo(path).absolutePath();
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(writeBytes(path, bytes));
 
     SettingsStore store(path);
+    QCOMPARE(contentsOf(store), kept);
     QCOMPARE(store.damagedCopy(), path + QStringLiteral(".damaged"));
     QCOMPARE(readBytes(store.damagedCopy()), bytes);
-    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(modeOf(store.damagedCopy()), 0600u);
     QVERIFY(store.problem().contains(QStringLiteral("poškozen")));
     QVERIFY(store.problem().contains(store.damagedCopy()));
-    QCOMPARE(store.Read(settings::Data, QStringLiteral("ShowHTML")), QStringLiteral("1"));
-    QVERIFY(store.ReadAll(settings::Data).isEmpty());
-
-    // The store goes on as a fresh one; the kept copy stays as it was.
+    if (firstBadLine > 0)
+        QVERIFY2(store.problem().contains(QStringLiteral("řádek %1").arg(firstBadLine)), qPrintable(store.problem()));
     QVERIFY(store.isWritable());
-    QVERIFY(store.Write(settings::Data, QStringLiteral("ShowHTML"), QStringLiteral("0")));
-    QCOMPARE(readBytes(store.damagedCopy()), bytes);
-    const SettingsStore reloaded(path);
-    QVERIFY(reloaded.problem().isEmpty());
-    QCOMPARE(reloaded.ReadAll(settings::Data), Entries{entry(QStringLiteral("ShowHTML"), QStringLiteral("0"))});
+
+    // The file now holds what was kept, privately: the next run has nothing
+    // to report and keeps no second copy.
+    QCOMPARE(modeOf(path), 0600u);
+    {
+        const SettingsStore reloaded(path);
+        QVERIFY2(reloaded.problem().isEmpty(), qPrintable(reloaded.problem()));
+        QVERIFY(reloaded.damagedCopy().isEmpty());
+        QCOMPARE(contentsOf(reloaded), kept);
+    }
     QCOMPARE(entryNames(dir), (QStringList{QStringLiteral("velvane.conf"), QStringLiteral("velvane.conf.damaged")}));
+
+    // The store goes on; the kept copy stays as it was.
+    QVERIFY(store.Write(settings::Data, QStringLiteral("MainWidth"), QStringLiteral("9000")));
+    QCOMPARE(readBytes(store.damagedCopy()), bytes);
+    QStringList now = contentsOf(SettingsStore(path));
+    QVERIFY(now.removeOne(QStringLiteral("Data/MainWidth=9000")));
+    QCOMPARE(now, kept);
 }
 
 void TestSettingsStore::secondDamagedFileDoesNotReplaceFirst()
@@ -721,6 +806,38 @@ void TestSettingsStore::secondDamagedFileDoesNotReplaceFirst()
     QVERIFY(secondCopy != firstCopy);
     QCOMPARE(readBytes(firstCopy), QByteArray("first damage\n"));
     QCOMPARE(readBytes(secondCopy), QByteArray("second damage\n"));
+}
+
+void TestSettingsStore::damagedFileThatCannotBeWrittenAgain()
+{
+    // The copy aside is written, the cleaned file is not: the one message
+    // says both, and a later failure is not told again.
+    const QString path = freshPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray bytes("[Data]\nShowHTML=0\ngarbage\n");
+    QVERIFY(writeBytes(path, bytes));
+    int creates = 0;
+    velvane::setWriteFaultHook([&creates](velvane::WriteStep step, qint64) {
+        return step == velvane::WriteStep::Create && ++creates > 1 ? ENOSPC : 0;
+    });
+    auto unhook = qScopeGuard([] { velvane::setWriteFaultHook({}); });
+
+    SettingsStore store(path);
+    QStringList told;
+    store.setProblemHandler([&told](const QString& problem) { told << problem; });
+    QCOMPARE(contentsOf(store), QStringList{QStringLiteral("Data/ShowHTML=0")});
+    QCOMPARE(readBytes(store.damagedCopy()), bytes);
+    QCOMPARE(readBytes(path), bytes);
+    QVERIFY(store.problem().contains(store.damagedCopy()));
+    QVERIFY2(store.problem().contains(velvane::systemReason(ENOSPC)), qPrintable(store.problem()));
+    QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("0")));
+    QVERIFY(told.isEmpty());
+
+    unhook.dismiss();
+    velvane::setWriteFaultHook({});
+    QVERIFY(store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("0")));
+    const QStringList both{QStringLiteral("Data/ShowHTML=0"), QStringLiteral("Data/ShowLevy=0")};
+    QCOMPARE(contentsOf(SettingsStore(path)), both);
 }
 
 void TestSettingsStore::emptyFileIsEmptyStore()
@@ -782,7 +899,8 @@ void TestSettingsStore::readOnlyFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expectedShowHTML");
     QTest::newRow("good file") << QByteArray("[Data]\nShowHTML=0\n") << QStringLiteral("0");
-    QTest::newRow("damaged file") << QByteArray("[Data]\nShowHTML=0\ngarbage\n") << QStringLiteral("1");
+    QTest::newRow("damaged file: the readable entries count")
+        << QByteArray("[Data]\ngarbage\nShowHTML=0\n") << QStringLiteral("0");
 }
 
 void TestSettingsStore::readOnlyFile()
@@ -810,6 +928,125 @@ void TestSettingsStore::readOnlyFile()
     QCOMPARE(modeOf(path), 0444u);
     QCOMPARE(inodeOf(path), inode);
     QCOMPARE(entryNames(dir), QStringList{QStringLiteral("velvane.conf")});
+}
+
+void TestSettingsStore::readOnlyFolder_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
+    QTest::addColumn<QString>("below");    // the store's own folder, not made yet
+    QTest::addColumn<QStringList>("kept");
+    const QStringList html{QStringLiteral("Data/ShowHTML=0")};
+    QTest::newRow("sound file") << QByteArray("[Data]\nShowHTML=0\n") << QString() << html;
+    QTest::newRow("damaged file") << QByteArray("[Data]\nShowHTML=0\ngarbage\n") << QString() << html;
+    QTest::newRow("no file yet") << QByteArray() << QString() << QStringList();
+    QTest::newRow("no folder yet") << QByteArray() << QStringLiteral("velvane") << QStringList();
+}
+
+void TestSettingsStore::readOnlyFolder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, below);
+    QFETCH(QStringList, kept);
+    const QString top = m_dir.filePath(QStringLiteral("ro%1").arg(++m_fileNo));
+    QVERIFY(QDir().mkpath(top));
+    const QString path = (below.isEmpty() ? top : top + QLatin1Char('/') + below) + QStringLiteral("/velvane.conf");
+    if (!bytes.isNull()) {
+        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(setMode(path, 0600));
+    }
+    QVERIFY(setMode(top, 0500));
+    auto restore = qScopeGuard([&top] { setMode(top, 0700); });
+    const QStringList names = entryNames(top);
+
+    SettingsStore store(path);
+    int told = 0;
+    store.setProblemHandler([&told](const QString&) { ++told; });
+    QVERIFY(!store.isWritable());
+    QVERIFY(store.damagedCopy().isEmpty());
+    QVERIFY2(store.problem().contains(QStringLiteral("jen pro čtení")), qPrintable(store.problem()));
+    QVERIFY(store.problem().contains(top));
+    QCOMPARE(store.problem().contains(QStringLiteral("poškozen")), bytes.contains("garbage"));
+    QCOMPARE(contentsOf(store), kept);
+
+    // Said once, at the start: failing writes add nothing.
+    QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowHTML"), QStringLiteral("-1")));
+    {
+        SettingsStore::Batch batch(store);
+        QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("0")));
+    }
+    QCOMPARE(told, 0);
+    QCOMPARE(contentsOf(store), kept);
+    QCOMPARE(entryNames(top), names);
+    if (!bytes.isNull())
+        QCOMPARE(readBytes(path), bytes);
+}
+
+// ---------------------------------------------------------------------------
+// Failed saves
+
+void TestSettingsStore::failedSaveToldOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder made read-only") << QStringLiteral("folder") << QStringLiteral("jen pro čtení");
+    QTest::newRow("file replaced by a folder") << QStringLiteral("is folder") << QStringLiteral("složka");
+    QTest::newRow("disk full") << QStringLiteral("full") << velvane::systemReason(ENOSPC);
+    QTest::newRow("read-only disk") << QStringLiteral("read-only disk") << velvane::systemReason(EROFS);
+}
+
+void TestSettingsStore::failedSaveToldOnce()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString path = freshPath();
+    const QString dir = QFileInfo(path).absolutePath();
+    const auto breakSaving = [&] {
+        if (how == QLatin1String("folder"))
+            return setMode(dir, 0500);
+        if (how == QLatin1String("is folder"))
+            return QFile::remove(path) && QDir().mkdir(path);
+        const int error = how == QLatin1String("full") ? ENOSPC : EROFS;
+        velvane::setWriteFaultHook([error](velvane::WriteStep, qint64) { return error; });
+        return true;
+    };
+    const auto mend = [&] {
+        velvane::setWriteFaultHook({});
+        setMode(dir, 0700);
+        if (QFileInfo(path).isDir())
+            QDir().rmdir(path);
+    };
+    auto cleanup = qScopeGuard(mend);
+
+    SettingsStore store(path);
+    QStringList told;
+    store.setProblemHandler([&told](const QString& problem) { told << problem; });
+    QVERIFY(store.Write(settings::Data, QStringLiteral("ShowHTML"), QStringLiteral("0")));
+    QVERIFY(told.isEmpty());
+
+    QVERIFY(breakSaving());
+    QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowHTML"), QStringLiteral("-1")));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first(), store.problem());
+    QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
+    QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("0")));
+    {
+        SettingsStore::Batch batch(store);
+        QVERIFY(store.Write(settings::Ftp, QStringLiteral("ftp_server"), QStringLiteral("f")));
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(contentsOf(store), QStringList{QStringLiteral("Data/ShowHTML=0")});
+
+    // Writing works again once the way is clear, and a later failure in the
+    // same run is not told a second time.
+    mend();
+    QVERIFY(store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("0")));
+    const QStringList both{QStringLiteral("Data/ShowHTML=0"), QStringLiteral("Data/ShowLevy=0")};
+    QCOMPARE(contentsOf(SettingsStore(path)), both);
+    QCOMPARE(modeOf(path), 0600u);
+    QVERIFY(breakSaving());
+    QVERIFY(!store.Write(settings::Data, QStringLiteral("ShowLevy"), QStringLiteral("-1")));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(contentsOf(store), both);
 }
 
 // ---------------------------------------------------------------------------

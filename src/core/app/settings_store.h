@@ -4,9 +4,19 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velvane {
+
+namespace settings_detail {
+// Where names sit in a list, found ignoring case without copies of the names:
+// open addressing over (hash, position) pairs, position -1 when empty.
+struct IndexSlot {
+    quint32 hash;
+    qint32 position;
+};
+} // namespace settings_detail
 
 // Per-user store of text values by section and key, kept in one file.
 // Sections and keys are case-preserving and looked up ignoring case; within a
@@ -22,10 +32,13 @@ class SettingsStore {
 public:
     using Entry = QPair<QString, QString>;
 
-    // Opens the store at path. A missing or empty file is an empty store; a
-    // damaged one is moved aside unchanged (damagedCopy() names it) and the
-    // store starts empty; an unreadable one (a folder, a pipe) or a read-only
-    // one is left untouched and the store does not write. Never blocks.
+    // Opens the store at path. A missing or empty file is an empty store. Of
+    // a damaged one every readable entry is kept and only the bad lines are
+    // dropped: the original is copied aside unchanged (damagedCopy() names it)
+    // and the file is written again without them. An unreadable file (a
+    // folder, a pipe), a read-only one or one in a read-only folder is left
+    // untouched and the store does not write. problem() tells what happened.
+    // Reading takes time in proportion to the file's size and never blocks.
     explicit SettingsStore(QString path);
 
     QString Read(const QString& section, const QString& key, const QString& defaultValue) const;
@@ -53,6 +66,12 @@ public:
     // Why the file could not be used, or why a save failed, in Czech; empty
     // while nothing has gone wrong.
     const QString& problem() const { return m_problem; }
+    // Called with problem() when a save fails, once in the life of the store:
+    // later failures only update problem(). What was found while opening is
+    // for the caller to show from problem() (a store that cannot write says
+    // so there and never tries to save), and it counts as told.
+    using ProblemHandler = std::function<void(const QString& problem)>;
+    void setProblemHandler(ProblemHandler handler) { m_onProblem = std::move(handler); }
 
     // Defers writing to disk until the outermost Batch ends; the file is then
     // written once. Should that save fail, the batch's writes are undone.
@@ -69,29 +88,39 @@ public:
 
     // File format helpers, public for tests.
     static QString escape(const QString& text, bool isKey);
-    static std::optional<QString> unescape(const QString& text);
+    static std::optional<QString> unescape(QStringView text);
 
 private:
+    using IndexSlot = settings_detail::IndexSlot;
     struct Section {
         QString name;
         QList<Entry> entries;
+        QList<IndexSlot> index;
     };
+    struct Contents {
+        QList<Section> sections;
+        QList<IndexSlot> index;
+    };
+    class Parser;
 
     void load();
-    bool parse(const QByteArray& bytes);
+    bool keepAside();
     bool save();
+    void tellSaveFailure();
     void beginBatch();
     void endBatch();
     const Section* findSection(const QString& name) const;
 
     QString m_path;
-    QList<Section> m_sections;
+    Contents m_contents;
     bool m_writable = true;
     bool m_dirty = false;
+    bool m_saveFailureTold = false;
     int m_batchDepth = 0;
-    QList<Section> m_beforeBatch;
+    Contents m_beforeBatch;
     QString m_damagedCopy;
     QString m_problem;
+    ProblemHandler m_onProblem;
 };
 
 } // namespace velvane
