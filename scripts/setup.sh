@@ -12,7 +12,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev
-  breeze-icon-theme libgl-dev
+  breeze-icon-theme qt6-translations-l10n libgl-dev
   python3-pyftpdlib libbenchmark-dev
   xvfb xauth
 )

@@ -1,6 +1,20 @@
 #include "core/app/prompts.h"
 
+#include <QDir>
+
 namespace velvane {
+
+bool Prompts::openUrl(const QUrl& url)
+{
+    if (launchUrl(url))
+        return true;
+    Message m;
+    m.text = QStringLiteral("Nepodařilo se spustit webový prohlížeč. Otevřete prosím ručně:\r\n\r\n%1")
+                 .arg(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
+    m.icon = Icon::Warning;
+    message(m);
+    return false;
+}
 
 QStringList Prompts::qtFilters(const QString& windowsFilter)
 {
@@ -69,10 +83,10 @@ std::optional<QColor> ScriptedPrompts::color(const QColor& initial)
     return takeFirstOr(colors, std::optional<QColor>());
 }
 
-bool ScriptedPrompts::openUrl(const QUrl& url)
+bool ScriptedPrompts::launchUrl(const QUrl& url)
 {
     asked.append({Asked::Url, {}, {}, url.toString()});
-    return true;
+    return takeFirstOr(launches, true);
 }
 
 QStringList ScriptedPrompts::messageTexts() const

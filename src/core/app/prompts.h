@@ -50,11 +50,17 @@ public:
     virtual std::optional<FileAnswer> openFile(const FileDialog& d) = 0;
     virtual std::optional<FileAnswer> saveFile(const FileDialog& d) = 0;
     virtual std::optional<QColor> color(const QColor& initial) = 0;
-    // Hands a file or web address to the desktop (the user's browser).
-    virtual bool openUrl(const QUrl& url) = 0;
+    // Hands a file or web address to the desktop (the user's browser). When
+    // nothing takes it, says so with the path or address, so that the user
+    // can open it by hand; false then.
+    bool openUrl(const QUrl& url);
 
     // Converts "Desc|*.a;*.b|Desc2|*.c" into Qt's "Desc (*.a *.b);;Desc2 (*.c)".
     static QStringList qtFilters(const QString& windowsFilter);
+
+protected:
+    // Starts the desktop's handler for the address; false when none starts.
+    virtual bool launchUrl(const QUrl& url) = 0;
 };
 
 // Answers prompts from a script; used by tests and by the command-line tools.
@@ -71,6 +77,7 @@ public:
     QList<std::optional<QString>> inputs;     // for input boxes
     QList<std::optional<FileAnswer>> files;   // for open and save dialogs
     QList<std::optional<QColor>> colors;      // for colour dialogs
+    QList<bool> launches;                     // whether each address opens (yes when empty)
     QList<Asked> asked;                       // everything that was asked, in order
 
     Answer message(const Message& m) override;
@@ -79,9 +86,11 @@ public:
     std::optional<FileAnswer> openFile(const FileDialog& d) override;
     std::optional<FileAnswer> saveFile(const FileDialog& d) override;
     std::optional<QColor> color(const QColor& initial) override;
-    bool openUrl(const QUrl& url) override;
 
     QStringList messageTexts() const;
+
+protected:
+    bool launchUrl(const QUrl& url) override;
 };
 
 } // namespace velvane

@@ -71,6 +71,17 @@ CommandStates clipboardCommands(bool enableAll, const ComponentStatus& s)
     return out;
 }
 
+CommandStates designClipboardCommands(const ComponentStatus& s)
+{
+    if (!s.design)
+        return clipboardCommands(true, s);
+    ComponentStatus seen = s;
+    seen.canUndo = s.design->changed;
+    seen.canRedo = s.design->undone;
+    seen.canCut = seen.canCopy = s.design->changed || s.design->clicked;
+    return clipboardCommands(false, seen);
+}
+
 CommandStates htmlToolbarCommands(int view)
 {
     const bool design = view == 2;
@@ -181,7 +192,9 @@ CommandStates commandStatesFor(CommandEvent event, int view, const ComponentStat
     case CommandEvent::DocumentActivated:
         then(allCommands(true));
         then(htmlToolbarCommands(view));
-        then(clipboardCommands(false, s));
+        then(view == 2 && s.design ? designClipboardCommands(s) : clipboardCommands(false, s));
+        // As the view of this document has them, not the last one switched.
+        then(codeOnlyMenuItems(view == 1));
         then(designToolbarCommands(view, s));
         then(toggleMirrors(s));
         break;
@@ -199,7 +212,7 @@ CommandStates commandStatesFor(CommandEvent event, int view, const ComponentStat
     case CommandEvent::SwitchedToDesign:
         then(allCommands(true));
         then(codeOnlyMenuItems(false));
-        then(clipboardCommands(true, s));
+        then(designClipboardCommands(s));
         then(positioningCommands(view, s));
         then(htmlToolbarCommands(view));
         then(designToolbarCommands(view, s));
@@ -215,6 +228,10 @@ CommandStates commandStatesFor(CommandEvent event, int view, const ComponentStat
         break;
     case CommandEvent::DesignClicked:
         then(positioningCommands(view, s));
+        break;
+    case CommandEvent::DesignChanged:
+        if (view == 2)
+            then(designClipboardCommands(s));
         break;
     }
     return out;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace velvane {
 
 // Which commands of the main window are enabled and which toggles pressed,
@@ -18,6 +20,14 @@ struct CommandState {
 };
 using CommandStates = QList<CommandState>;
 
+// What the main window saw a design view do since it loaded its document.
+// The page itself is not asked: asking waits on it.
+struct DesignActivity {
+    bool changed = false; // the page reported an edit
+    bool undone = false;  // "Zpět" ran on it
+    bool clicked = false; // the user clicked into it (there may be a selection)
+};
+
 // What the components of the active document report.
 struct ComponentStatus {
     bool canCut = false, canCopy = false, canPaste = false, canUndo = false, canRedo = false;
@@ -26,12 +36,18 @@ struct ComponentStatus {
     bool showBorders = false;        // design component
     bool showDetails = false;        // design component
     int status5028 = 0, status5027 = 0, status5041 = 0, status5040 = 0, status5037 = 0, status5036 = 0;
+    // The design view's activity when it is the active view; unknown, the
+    // design view enables every clipboard and undo command.
+    std::optional<DesignActivity> design;
 };
 
 // Everything on or off (pZablokovatVsechnyTlacitka).
 CommandStates allCommands(bool enabled);
 // Clipboard and undo (pZkontrolujTlacitka): everything on, or as the code editor says.
 CommandStates clipboardCommands(bool enableAll, const ComponentStatus& s);
+// Clipboard and undo in the design view, from its activity: nothing to undo,
+// redo or cut before its first edit or click. Paste follows the clipboard.
+CommandStates designClipboardCommands(const ComponentStatus& s);
 // HTML toolbar buttons by view (pZkontrolujTlacitka2).
 CommandStates htmlToolbarCommands(int view);
 // The design toolbar by view (pZkontrolujTlacitka3); nothing in the preview.
@@ -52,6 +68,7 @@ enum class CommandEvent {
     SwitchedToPreview,
     CodeEditorChanged,   // undo, redo, clipboard commands, a selection change
     DesignClicked,       // a design toolbar button or a click in the design view
+    DesignChanged,       // the design view was edited, clicked or undone
 };
 
 // The states an event sets, in the order they are set (later entries win).

@@ -1,7 +1,9 @@
 #include "ui/app/lazy_icon.h"
 
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -54,6 +56,40 @@ private:
 
 } // namespace
 
+void setUpIconThemes()
+{
+    // Without a desktop environment (and on the offscreen platform) Qt looks
+    // for themes only in its own resources.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList system =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                  QStandardPaths::LocateDirectory);
+    bool added = false;
+    for (const QString& dir : system) {
+        if (!paths.contains(dir)) {
+            paths << dir;
+            added = true;
+        }
+    }
+    if (added)
+        QIcon::setThemeSearchPaths(paths);
+
+    const QString breeze = QStringLiteral("breeze");
+    auto installed = [&paths](const QString& theme) {
+        for (const QString& dir : paths)
+            if (QFileInfo::exists(dir + QLatin1Char('/') + theme + QStringLiteral("/index.theme")))
+                return true;
+        return false;
+    };
+    // hicolor is every theme's last resort, not a theme of its own.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor") || !installed(theme))
+        QIcon::setThemeName(breeze);
+    const QString fallback = QIcon::fallbackThemeName();
+    if (fallback.isEmpty() || fallback == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(breeze);
+}
+
 QIcon lazyIcon(const QString& path)
 {
     return QIcon(new LazyIconEngine([path] { return QIcon(path); }, true));
@@ -62,6 +98,11 @@ QIcon lazyIcon(const QString& path)
 QIcon lazyIcon(std::function<QIcon()> make)
 {
     return QIcon(new LazyIconEngine(std::move(make), false));
+}
+
+QIcon lazyThemeIcon(const QString& name)
+{
+    return lazyIcon([name] { return QIcon::fromTheme(name); });
 }
 
 } // namespace velvane

@@ -16,5 +16,14 @@ QIcon lazyIcon(const QString& path);
 // The same for an icon made by a function, called at the first drawing or
 // when its sizes or existence are asked.
 QIcon lazyIcon(std::function<QIcon()> make);
+// A theme icon, looked up when first drawn or measured: looking up every
+// menu's icons at start-up cost several milliseconds, for icons not yet seen.
+QIcon lazyThemeIcon(const QString& name);
+
+// Theme icons for any desktop: where the platform names no icon theme (no
+// desktop environment, or one Qt does not know), the installed Breeze theme
+// serves, and it stands in for icons the platform's theme lacks. Call once
+// the application object exists; calling again changes nothing.
+void setUpIconThemes();
 
 } // namespace velvane

@@ -6,6 +6,7 @@
 #include "core/app/startup_rules.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/document_window.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/commands/design_view.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/commands/html_commands.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -44,6 +46,76 @@ const char* const kHtmlTabs[MainWindow::kHtmlToolbars] = {
     "Základní", "Text", "Zarovnání", "Obrázky", "Tabulka", "Seznamy",
     "Rámy", "Form", "CSS", "Skripty", "Média", "Vlastní"};
 const char* const kPanelTabs[MainWindow::kPanelPages] = {"Soubory", "Barvy", "Tagy", "Skripty"};
+const char kStatusWord[] = "velvaneStatusWord";
+
+// "Zavřít" and the platform's key for closing the active window.
+QList<QKeySequence> closeKeys()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
+}
+
+// The window's command keys reach their commands from the document views
+// too: the code editor and the web page would take keys they know
+// themselves (select all, undo, lower case, Delete, ...). A key no enabled
+// command takes stays with the view.
+class ViewShortcutKeeper : public QObject {
+public:
+    explicit ViewShortcutKeeper(QMainWindow* window) : QObject(window), m_window(window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        // Typed text is never a command key; this keeps typing cheap.
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !key->text().isEmpty()
+            && key->text().front().isPrint())
+            return false;
+        if (!inDocumentView(QApplication::focusWidget()))
+            return false;
+        if (!commandTakes(QKeySequence(QKeyCombination(mods, Qt::Key(key->key())))))
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    bool inDocumentView(QWidget* w) const
+    {
+        if (!w || w->window() != m_window)
+            return false;
+        for (; w && w != m_window; w = w->parentWidget())
+            if (qobject_cast<CodeEditor*>(w) || qobject_cast<DesignView*>(w))
+                return true;
+        return false;
+    }
+    // An action answers its keys only while it and the menus holding it are enabled.
+    static bool answers(const QAction* a)
+    {
+        if (!a->isEnabled())
+            return false;
+        for (const QObject* o : a->associatedObjects())
+            if (auto* menu = qobject_cast<const QMenu*>(o))
+                if (!menu->isEnabled() || !answers(menu->menuAction()))
+                    return false;
+        return true;
+    }
+    bool commandTakes(const QKeySequence& pressed) const
+    {
+        const auto actions = m_window->findChildren<QAction*>();
+        for (const QAction* a : actions)
+            if (a->shortcutContext() != Qt::WidgetShortcut && a->shortcuts().contains(pressed) && answers(a))
+                return true;
+        const auto shortcuts = m_window->findChildren<QShortcut*>();
+        for (const QShortcut* sc : shortcuts)
+            if (sc->isEnabled() && sc->keys().contains(pressed))
+                return true;
+        return false;
+    }
+
+    QMainWindow* m_window;
+};
 
 // Lock-key state as the kernel's keyboard LEDs show it; none when unknown.
 bool lockLedOn(const char* suffix)
@@ -98,8 +170,19 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     m_clockTimer->start();
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setObjectName(QStringLiteral("helpKey"));
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
+
+    // The same keys close a picture window, for which "Zavřít" is off.
+    m_closePicture = new QAction(this);
+    m_closePicture->setObjectName(QStringLiteral("closePicture"));
+    m_closePicture->setShortcuts(closeKeys());
+    m_closePicture->setEnabled(false);
+    addAction(m_closePicture);
+    connect(m_closePicture, &QAction::triggered, this, [this] { closeWindowRequest(m_mdiArea->currentSubWindow()); });
+
+    qApp->installEventFilter(new ViewShortcutKeeper(this));
 }
 
 MainWindow::~MainWindow() = default;
@@ -209,16 +292,22 @@ void MainWindow::buildAreas()
     });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         refreshTabs();
-        if (activeDocument())
+        if (w && w->systemMenu()) {
+            // The window's own "Close" would share the keys of "Zavřít".
+            for (QAction* a : w->systemMenu()->actions())
+                a->setShortcuts({});
+        }
+        DocumentWindow* doc = activeDocument();
+        if (doc)
             m_editing->refresh(CommandEvent::DocumentActivated);
         else if (w)
             m_editing->refresh(CommandEvent::PictureActivated);
         else if (m_mdiArea->subWindowList().isEmpty())
             m_editing->refresh(CommandEvent::DocumentClosed);
-        if (DocumentWindow* doc = activeDocument()) {
-            const auto sel = doc->CodeMax()->GetSel(true);
-            pUpdateCaretStatus(sel.endLine, sel.endCol);
-        }
+        m_closePicture->setEnabled(!doc && m_mdiArea->currentSubWindow());
+        if (doc)
+            connect(doc, &DocumentWindow::viewChanged, this, &MainWindow::showDocumentState, Qt::UniqueConnection);
+        showDocumentState();
     });
 }
 
@@ -228,11 +317,11 @@ void MainWindow::buildMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&Soubor"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QMenu* fileNew = file->addMenu(QIcon::fromTheme(QStringLiteral("document-new")), QStringLiteral("&Nový"));
+    QMenu* fileNew = file->addMenu(lazyThemeIcon(QStringLiteral("document-new")), QStringLiteral("&Nový"));
     fileNew->setObjectName(QStringLiteral("mnuFileNew"));
     auto addItem = [this](QMenu* menu, const char* name, const QString& caption, const QString& icon,
                           const QKeySequence& key, auto slot) {
-        QAction* a = menu->addAction(QIcon::fromTheme(icon), caption);
+        QAction* a = menu->addAction(lazyThemeIcon(icon), caption);
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty())
             a->setShortcut(key);
@@ -275,12 +364,13 @@ void MainWindow::buildMenus()
             QKeySequence(Qt::CTRL | Qt::Key_S), [this] { pSaveDocument(); });
     addItem(file, "mnuFileSaveAs", QStringLiteral("Uložit &jako..."), QStringLiteral("document-save-as"), {},
             [this] { pSaveDocumentAs(); });
-    addItem(file, "mnuFileClose", QStringLiteral("&Zavřít"), QStringLiteral("document-close"),
-            QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
-                if (DocumentWindow* doc = activeDocument())
-                    closeWindowRequest(subWindowOf(doc));
-                refreshTabs();
-            });
+    QAction* closeItem = addItem(file, "mnuFileClose", QStringLiteral("&Zavřít"), QStringLiteral("document-close"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
+                                     if (DocumentWindow* doc = activeDocument())
+                                         closeWindowRequest(subWindowOf(doc));
+                                     refreshTabs();
+                                 });
+    closeItem->setShortcuts(closeKeys());
     file->addSeparator();
     addItem(file, "mnuFileProperties", QStringLiteral("&Vlastnosti"), QStringLiteral("document-properties"), {},
             [this] { showProperties(); });
@@ -327,7 +417,7 @@ void MainWindow::buildMenus()
     m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
         m_windowMenu->clear();
-        QAction* cascade = m_windowMenu->addAction(QIcon::fromTheme(QStringLiteral("window-duplicate")),
+        QAction* cascade = m_windowMenu->addAction(lazyThemeIcon(QStringLiteral("window-duplicate")),
                                                    QStringLiteral("Na sebe"));
         cascade->setObjectName(QStringLiteral("mnuWindowCascade"));
         connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
@@ -402,8 +492,34 @@ QString MainWindow::panelText(int panel) const
 
 void MainWindow::setPanelText(int panel, const QString& text)
 {
-    if (panel >= 1 && panel <= kStatusPanels)
-        m_panels[panel - 1]->setText(text);
+    if (panel < 1 || panel > kStatusPanels)
+        return;
+    m_panels[panel - 1]->setText(text);
+    if (panel == 2) {
+        DocumentWindow* doc = activeDocument();
+        if (doc)
+            doc->setProperty(kStatusWord, text);
+        m_statusOwned = doc != nullptr;
+    }
+}
+
+void MainWindow::showDocumentState()
+{
+    DocumentWindow* doc = activeDocument();
+    if (doc && doc->viewMode() == DocumentWindow::CodeView) {
+        const SelectionRange sel = doc->CodeMax()->GetSel(true);
+        pUpdateCaretStatus(sel.endLine, sel.endCol);
+    } else {
+        setPanelText(1, QString());
+    }
+    if (doc) {
+        // A text written while no document was active (a problem found while
+        // opening one) stays, as the word of the document now active.
+        const bool unowned = !m_statusOwned && !panelText(2).isEmpty();
+        setPanelText(2, unowned ? panelText(2) : doc->property(kStatusWord).toString());
+    } else if (m_statusOwned) {
+        setPanelText(2, QString());
+    }
 }
 
 void MainWindow::pUpdateCaretStatus(int line, int column)

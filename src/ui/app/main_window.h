@@ -49,6 +49,10 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
     void pUpdateCaretStatus(int line, int column);
+    // Panels 1 and 2 for the active window: the caret of a document's code
+    // view (the other views have no lines) and the last state word written
+    // while that document was active.
+    void showDocumentState();
 
     const QStringList& lstPosledniSoubory() const { return m_recentFiles; }
     void addRecentFile(const QString& path);
@@ -121,6 +125,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QAction* m_viewToolbarAction = nullptr;
     QAction* m_viewLeftPanelAction = nullptr;
+    QAction* m_closePicture = nullptr;
     QTimer* m_clockTimer = nullptr;
     HtmlCommands* m_htmlCommands = nullptr;
     EditingCommands* m_editing = nullptr;
@@ -132,6 +137,7 @@ private:
     int m_saveResult = 0;
     int m_saveFilterIndex = 1;
     bool m_refreshingTabs = false;
+    bool m_statusOwned = false; // panel 2 holds the active document's word
 };
 
 } // namespace velvane

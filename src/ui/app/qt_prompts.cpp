@@ -129,7 +129,7 @@ std::optional<QColor> QtPrompts::color(const QColor& initial)
     return c;
 }
 
-bool QtPrompts::openUrl(const QUrl& url)
+bool QtPrompts::launchUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
 }

@@ -18,7 +18,9 @@ public:
     std::optional<FileAnswer> openFile(const FileDialog& d) override;
     std::optional<FileAnswer> saveFile(const FileDialog& d) override;
     std::optional<QColor> color(const QColor& initial) override;
-    bool openUrl(const QUrl& url) override;
+
+protected:
+    bool launchUrl(const QUrl& url) override;
 
 private:
     std::optional<FileAnswer> runFileDialog(const FileDialog& d, bool save);

@@ -2,8 +2,10 @@
 
 #include "core/app/settings_keys.h"
 #include "core/app/startup_rules.h"
+#include "core/app/temp_copies.h"
 #include "ui/app/app_context.h"
 #include "ui/app/document_window.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/app/splash_window.h"
 #include "ui/commands/editing_commands.h"
@@ -12,13 +14,39 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 
 namespace velvane {
+
+namespace {
+
+// Qt's own dialogs (Open, Save As, colour, font, print) and standard
+// buttons speak Czech, as the rest of the program does.
+void installQtTranslations()
+{
+    const QString name = QStringLiteral("velvaneQtTranslations");
+    if (qApp->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* translator = new QTranslator(qApp);
+    translator->setObjectName(name);
+    if (translator->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
 
 StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
 {
     StartUpResult result;
     SettingsStore& s = *ctx.settings;
+    installQtTranslations();
+    setUpIconThemes();
+    // View-switch copies left beside documents by a run that ended without
+    // closing them.
+    temp_copies::removeStale();
 
     // The hourglass stays until the splash would be unloaded, shown or not.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -80,6 +108,11 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
     main.show();
     if (!s.problem().isEmpty())
         main.setPanelText(2, s.problem());
+    // A save that fails later is told once; the store outlives the window.
+    s.setProblemHandler([window = QPointer<MainWindow>(&main)](const QString& problem) {
+        if (window)
+            window->setPanelText(2, problem);
+    });
     return result;
 }
 

@@ -30,9 +30,11 @@ namespace velvane {
 
 namespace {
 
+constexpr int kDesignUndo = 5049;
+
 QIcon themeIcon(const char* name)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name));
+    return lazyThemeIcon(QString::fromLatin1(name));
 }
 
 QPushButton* dialogButton(QDialog* dialog, const char* name, const QString& caption, const char* icon)
@@ -68,6 +70,8 @@ void EditingCommands::codeOrDesign(const std::function<void(CodeEditor*)>& code,
             refresh(CommandEvent::CodeEditorChanged);
     } else if (doc->viewMode() == DocumentWindow::DesignMode && designCommand && doc->DHTMLEdit()) {
         doc->DHTMLEdit()->ExecCommand(designCommand);
+        if (designCommand == kDesignUndo)
+            noteDesign(doc->DHTMLEdit(), &DesignActivity::undone);
     }
 }
 
@@ -99,7 +103,7 @@ void EditingCommands::buildMenus(QMenuBar* bar)
         int design;
         bool clipboard;
     } editItems[] = {
-        {"mnuEditUndo", "Zpět", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [](CodeEditor* c) { c->Undo(); }, 5049, true},
+        {"mnuEditUndo", "Zpět", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [](CodeEditor* c) { c->Undo(); }, kDesignUndo, true},
         {"mnuEditRedo", "Opakovat", "edit-redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [](CodeEditor* c) { c->Redo(); }, 5033, true},
         {"mnuEditCut", "Vyjmout", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), [](CodeEditor* c) { c->Cut(); }, 5003, true},
         {"mnuEditCopy", "Kopírovat", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), [](CodeEditor* c) { c->Copy(); }, 5002, true},
@@ -283,7 +287,7 @@ void EditingCommands::buildDesignToolbar(QToolBar* toolbar)
         }
         const QString icon = QString::fromLatin1(b.icon);
         const QIcon i = icon.startsWith(QLatin1Char(':')) ? lazyIcon(QStringLiteral(":/icons/design/") + icon.mid(1) + QStringLiteral(".svg"))
-                                                           : QIcon::fromTheme(icon);
+                                                           : lazyThemeIcon(icon);
         QAction* a = toolbar->addAction(i, QString::fromUtf8(b.tooltip));
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromUtf8(b.tooltip));
@@ -577,7 +581,7 @@ void EditingCommands::insertDateOrTime(int panel)
     pInsertSnippet(m_main, text, QString(), QString(), false, false);
 }
 
-ComponentStatus EditingCommands::status() const
+ComponentStatus EditingCommands::status(bool positioning)
 {
     ComponentStatus s;
     DocumentWindow* doc = m_main.activeDocument();
@@ -594,7 +598,9 @@ ComponentStatus EditingCommands::status() const
     if (DesignView* d = doc->DHTMLEdit()) {
         s.showBorders = d->ShowBorders();
         s.showDetails = d->ShowDetails();
-        if (doc->viewMode() == DocumentWindow::DesignMode) {
+        if (doc->viewMode() == DocumentWindow::DesignMode)
+            s.design = activityOf(d);
+        if (doc->viewMode() == DocumentWindow::DesignMode && positioning) {
             s.status5028 = d->QueryStatus(5028);
             s.status5027 = d->QueryStatus(5027);
             s.status5041 = d->QueryStatus(5041);
@@ -606,11 +612,35 @@ ComponentStatus EditingCommands::status() const
     return s;
 }
 
+DesignActivity& EditingCommands::activityOf(DesignView* view)
+{
+    auto it = m_designActivity.find(view);
+    if (it == m_designActivity.end()) {
+        it = m_designActivity.insert(view, DesignActivity{});
+        connect(view, &QObject::destroyed, this, [this, view] { m_designActivity.remove(view); });
+        connect(view, &DesignView::displayChanged, this, [this, view] { noteDesign(view, &DesignActivity::changed); });
+        connect(view, &DesignView::clicked, this, [this, view] { noteDesign(view, &DesignActivity::clicked); });
+    }
+    return *it;
+}
+
+void EditingCommands::noteDesign(DesignView* view, bool DesignActivity::*what)
+{
+    activityOf(view).*what = true;
+    DocumentWindow* doc = m_main.activeDocument();
+    if (doc && doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit() == view)
+        refresh(CommandEvent::DesignChanged);
+}
+
 void EditingCommands::refresh(CommandEvent event)
 {
     DocumentWindow* doc = m_main.activeDocument();
     const int view = doc ? doc->viewMode() : 5;
-    apply(commandStatesFor(event, view, status()));
+    // A design view that has just loaded its document has no history yet.
+    if (event == CommandEvent::SwitchedToDesign && doc && doc->DHTMLEdit())
+        activityOf(doc->DHTMLEdit()) = DesignActivity{};
+    const bool positioning = event == CommandEvent::SwitchedToDesign || event == CommandEvent::DesignClicked;
+    apply(commandStatesFor(event, view, status(positioning)));
     if (event == CommandEvent::DocumentActivated && doc && m_cboLang) {
         // The language list shows the active editor's language.
         const int index = m_cboLang->findText(doc->CodeMax()->Language(), Qt::MatchFixedString);

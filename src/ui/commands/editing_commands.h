@@ -56,8 +56,9 @@ public:
     // Replaces the selection with today's date (panel 6) or the time (panel 7).
     void insertDateOrTime(int panel);
 
-    // What the active document's components report now.
-    ComponentStatus status() const;
+    // What the active document's components report now; the design view's
+    // positioning states only when asked for, as asking waits on the page.
+    ComponentStatus status(bool positioning = false);
     // Sets the states an event calls for.
     void refresh(CommandEvent event);
 
@@ -75,6 +76,9 @@ private:
     void replaceSelectionWith(const std::function<QString(const QString&)>& change);
     void designToolbarClicked(const QString& key);
     void apply(const CommandStates& states);
+    // What the window saw the design view do since it last loaded.
+    DesignActivity& activityOf(DesignView* view);
+    void noteDesign(DesignView* view, bool DesignActivity::*what);
     // The menu, action or widget a state names; found once, then remembered.
     QObject* stateTarget(const QString& name);
 
@@ -89,6 +93,7 @@ private:
     QToolBar* m_designToolbar = nullptr;
     QComboBox* m_cboLang = nullptr;
     QHash<QString, QPointer<QObject>> m_stateTargets;
+    QHash<const QObject*, DesignActivity> m_designActivity;
 };
 
 } // namespace velvane
