@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -30,6 +34,62 @@ inline double medianMs(int rounds, const std::function<void()>& fn)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// One side's measurements, in milliseconds.
+struct Times {
+    std::vector<double> ms;
+    double min() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+    double median() const
+    {
+        if (ms.empty())
+            return 0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+// Runs every side once a round, in turn, for rounds rounds, so that all
+// sides meet the same load on the machine. Each side returns its own
+// measurement of the round (its set-up left out).
+inline std::vector<Times> interleaved(int rounds, const std::vector<std::function<double()>>& sides)
+{
+    std::vector<Times> times(sides.size());
+    for (int r = 0; r < rounds; ++r)
+        for (size_t s = 0; s < sides.size(); ++s)
+            times[s].ms.push_back(sides[s]());
+    return times;
+}
+
+inline void printTimes(const char* what, const Times& t, const char* unit = "ms")
+{
+    std::printf("  %-64s min %9.3f %s   median %9.3f %s\n", what, t.min(), unit, t.median(), unit);
+}
+
+// Milliseconds a key, for keys sent to w as a user's keys arrive, each
+// followed by everything the event loop then has to do (painting included):
+// a letter typed, Backspace, Left and Right, `times` times over. The text
+// and the caret end as they were.
+inline double msPerKey(QWidget* w, int times = 3)
+{
+    const struct {
+        Qt::Key key;
+        const char* text;
+    } keys[] = {{Qt::Key_A, "a"}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Left, ""}, {Qt::Key_Right, ""}};
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < times; ++i) {
+        for (const auto& k : keys) {
+            QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
+            QApplication::sendEvent(w, &release);
+            QCoreApplication::processEvents();
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1e6 / (times * int(std::size(keys)));
 }
 
 // A page of about `bytes` bytes with tags, attributes, entities, comments,

@@ -1,5 +1,6 @@
 #include "ui/editor/code_editor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -108,6 +109,7 @@ private Q_SLOTS:
 
     void elementColoursApplied_data();
     void elementColoursApplied();
+    void accessibleAnswersOnDemand();
     void optionsAndLineNumbers();
     void languageNamesIgnoreCase();
 };
@@ -828,6 +830,37 @@ void TestCodeEditor::optionsAndLineNumbers()
     e.SetLineNumberStart(1);
     e.SetLineNumberStyle(CodeEditor::LineNumbersDecimal);
     QCOMPARE(e.marginType(CodeEditor::LineNumberMargin), QsciScintilla::NumberMargin);
+}
+
+// Offsets are QString units: the emoji counts two.
+void TestCodeEditor::accessibleAnswersOnDemand()
+{
+    CodeEditor e;
+    const QString text = QStringLiteral("první\n") + kEmoji + QStringLiteral("ž x\n");
+    e.SetText(text);
+    e.SetCaretPos(1, 2);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&e);
+    QVERIFY(a && a->textInterface() && a->editableTextInterface());
+    QAccessibleTextInterface* t = a->textInterface();
+    const int space = int(text.indexOf(QLatin1Char(' ')));
+    QCOMPARE(t->characterCount(), int(text.size()));
+    QCOMPARE(t->cursorPosition(), space);
+    QCOMPARE(t->text(6, space), kEmoji + QStringLiteral("ž"));
+    int start = -1;
+    int end = -1;
+    QCOMPARE(t->textAtOffset(space, QAccessible::LineBoundary, &start, &end), kEmoji + QStringLiteral("ž x\n"));
+    QCOMPARE(start, 6);
+    QCOMPARE(t->textAtOffset(space + 1, QAccessible::WordBoundary, &start, &end), QStringLiteral("x"));
+    QCOMPARE(t->textBeforeOffset(6, QAccessible::LineBoundary, &start, &end), QStringLiteral("první\n"));
+    QCOMPARE(t->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), kEmoji + QStringLiteral("ž x\n"));
+    t->setSelection(0, 0, 5);
+    QCOMPARE(e.SelText(), QStringLiteral("první"));
+    QCOMPARE(t->selectionCount(), 1);
+    t->setCursorPosition(space + 1);
+    QCOMPARE(e.GetSel(true), (SelectionRange{1, 3, 1, 3}));
+    a->editableTextInterface()->insertText(space, QStringLiteral("!"));
+    QCOMPARE(e.Text(), QStringLiteral("první\n") + kEmoji + QStringLiteral("ž! x\n"));
+    QCOMPARE(t->characterCount(), int(text.size()) + 1);
 }
 
 void TestCodeEditor::languageNamesIgnoreCase()

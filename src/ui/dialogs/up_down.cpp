@@ -109,8 +109,9 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const QString typed = key->text();
+        // Return, Escape and Tab belong to the dialog: default button, cancel, next field.
         const bool editing = key->matches(QKeySequence::Paste) || key->modifiers() & Qt::ControlModifier
-                             || typed.isEmpty();
+                             || typed.isEmpty() || typed.at(0).category() == QChar::Other_Control;
         if (!editing && !spinAcceptsCharacter(typed.at(0)))
             return true; // refused character
     }

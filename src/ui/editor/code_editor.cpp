@@ -2,6 +2,7 @@
 
 #include "core/app/safe_file.h"
 #include "core/editor/lexer.h"
+#include "ui/editor/editor_accessibility.h"
 #include "ui/editor/syntax_lexer.h"
 
 #include <QContextMenuEvent>
@@ -25,6 +26,10 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace velvane {
 
@@ -84,6 +89,15 @@ constexpr std::array<int, CodeEditor::ElementCount> kDefaultColours{
 };
 
 constexpr int kBookmarkMarginWidth = 16;
+
+// A style that looks like plain text (style 0), for long lines (see
+// CodeEditor::SegmentLongLine).
+constexpr int kPlainTwinStyle = kTextKindCount;
+// Scintilla keeps the measures of pieces shorter than 30 bytes.
+constexpr int kLongLinePiece = 24;
+// Measured pieces kept while a long line is open; Scintilla's default is 1024.
+constexpr int kLongLinePieceCache = 65536;
+constexpr int kDefaultPieceCache = 1024;
 
 int CombinedKey(const QKeyEvent* e)
 {
@@ -286,6 +300,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     // Before any text: lines and columns count characters only in UTF-8 mode.
     setUtf8(true);
     setEolMode(EolUnix);
+    QuietenEditor(*this);
+    // Layouts are kept for every line on screen, not only the caret's: the
+    // caret's blink must not lay a long line out again.
+    Sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 
     m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     m_colours = kDefaultColours;
@@ -299,12 +317,19 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     setMarginWidth(2, 0);
     markerDefine(QsciScintilla::Bookmark, BookmarkMarker);
 
-    connect(this, &QsciScintilla::textChanged, this, [this] {
-        ++m_textVersion;
-        ScheduleSelectionCheck();
-    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+                    if (position < m_columnMark.position)
+                        m_columnMark = {};
+                    NoteTextChange();
+                }
+            });
     connect(this, &QsciScintilla::selectionChanged, this, &CodeEditor::ScheduleSelectionCheck);
-    connect(this, &QsciScintilla::cursorPositionChanged, this, &CodeEditor::ScheduleSelectionCheck);
+    // QScintilla's own handler counts the caret's column from the line's
+    // start on every caret move, megabytes on a long line; it serves only
+    // cursorPositionChanged and brace matching, neither of which we use.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         RefreshLineNumbers();
         ScheduleSelectionCheck();
@@ -343,12 +368,24 @@ int CodeEditor::PositionAt(int line, int col) const
     return int(Sci(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), col));
 }
 
+// Columns are counted from the last one worked out on the same line when that
+// is nearer than the line's start: on a line of megabytes the caret's column
+// would otherwise cost a count of the whole line at every key.
 void CodeEditor::PositionToLineCol(int position, int* line, int* col) const
 {
     const long l = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
     *line = int(l);
-    *col = int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position));
+    const ColumnMark& mark = m_columnMark;
+    if (mark.position >= 0 && mark.line == l && std::abs(position - mark.position) < position - start) {
+        if (position >= mark.position)
+            *col = mark.column + int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(mark.position), position));
+        else
+            *col = mark.column - int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), mark.position));
+    } else {
+        *col = int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position));
+    }
+    m_columnMark = {position, l, *col};
 }
 
 // ---- buffer ------------------------------------------------------------------
@@ -375,7 +412,9 @@ void CodeEditor::SetTextUtf8(const QByteArray& bytes)
     Sci(SCI_EMPTYUNDOBUFFER);
     Sci(SCI_GOTOPOS, 0);
     setReadOnly(readOnly);
+    CheckLongLines(true);
     ScheduleSelectionCheck();
+    FlushTextChange();
 }
 
 bool CodeEditor::LoadFile(const QString& path)
@@ -396,7 +435,12 @@ bool CodeEditor::LoadFile(const QString& path)
     else
         setEolMode(EolMac);
 
-    SetText(QString::fromUtf8(bytes));
+    // As QString::fromUtf8 would take it, without the trip through UTF-16.
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    if (QByteArrayView(bytes).isValidUtf8())
+        SetTextUtf8(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes);
+    else
+        SetText(QString::fromUtf8(bytes));
     setModified(false);
     return true;
 }
@@ -469,6 +513,7 @@ void CodeEditor::SetSelText(const QString& text)
 {
     replaceSelectedText(text);
     ScheduleSelectionCheck();
+    FlushTextChange();
 }
 
 bool CodeEditor::SetCaretPos(int line, int col)
@@ -572,6 +617,7 @@ bool CodeEditor::ExecuteCmd(int n)
     if (times > 1)
         endUndoAction();
     ScheduleSelectionCheck();
+    FlushTextChange();
     return known;
 }
 
@@ -816,6 +862,7 @@ void CodeEditor::Cut()
 {
     cut();
     ScheduleSelectionCheck();
+    FlushTextChange();
 }
 
 void CodeEditor::Copy()
@@ -827,18 +874,21 @@ void CodeEditor::Paste()
 {
     paste();
     ScheduleSelectionCheck();
+    FlushTextChange();
 }
 
 void CodeEditor::Undo()
 {
     undo();
     ScheduleSelectionCheck();
+    FlushTextChange();
 }
 
 void CodeEditor::Redo()
 {
     redo();
     ScheduleSelectionCheck();
+    FlushTextChange();
 }
 
 bool CodeEditor::CanCut() const
@@ -941,6 +991,8 @@ void CodeEditor::RefreshSyntax()
             m_syntax->setLanguages({});
             Sci(SCI_CLEARDOCUMENTSTYLE);
             ApplyLook();
+            if (m_longLines)
+                CheckLongLines(true);
         }
         return;
     }
@@ -952,6 +1004,8 @@ void CodeEditor::RefreshSyntax()
         // Attaching resets the styles to the lexer's defaults.
         ApplyLook();
     }
+    if (m_longLines)
+        CheckLongLines(true);
 }
 
 void CodeEditor::SetDisplayLeftMargin(bool on)
@@ -1209,7 +1263,7 @@ void CodeEditor::ApplyLook()
     setMarkerBackgroundColor(ToQColor(bookmark), BookmarkMarker);
     setMarkerForegroundColor(ToQColor(bookmarkBk), BookmarkMarker);
 
-    if (m_colours[ElementHighlightedLine] >= 0) {
+    if (m_colours[ElementHighlightedLine] >= 0 && !m_longLines) {
         setCaretLineVisible(true);
         setCaretLineBackgroundColor(ToQColor(m_colours[ElementHighlightedLine]));
     } else {
@@ -1240,6 +1294,13 @@ void CodeEditor::ApplySyntaxStyles()
         Sci(SCI_STYLESETITALIC, style, m_fontItalic || (code & FontStyleItalic));
         Sci(SCI_STYLESETUNDERLINE, style, m_fontUnderline || (code & FontStyleUnderline));
     }
+    const std::pair<unsigned int, unsigned int> copied[] = {{SCI_STYLEGETFORE, SCI_STYLESETFORE},
+                                                            {SCI_STYLEGETBACK, SCI_STYLESETBACK},
+                                                            {SCI_STYLEGETBOLD, SCI_STYLESETBOLD},
+                                                            {SCI_STYLEGETITALIC, SCI_STYLESETITALIC},
+                                                            {SCI_STYLEGETUNDERLINE, SCI_STYLESETUNDERLINE}};
+    for (const auto& [get, set] : copied)
+        Sci(set, kPlainTwinStyle, Sci(get, 0));
 }
 
 // ---- key bindings -------------------------------------------------------------------
@@ -1275,7 +1336,17 @@ bool CodeEditor::event(QEvent* e)
             return true;
         }
     }
-    return QsciScintilla::event(e);
+    const bool handled = QsciScintilla::event(e);
+    FlushTextChange();
+    return handled;
+}
+
+// Mouse actions and drops arrive here, past event().
+bool CodeEditor::viewportEvent(QEvent* e)
+{
+    const bool handled = QsciScintilla::viewportEvent(e);
+    FlushTextChange();
+    return handled;
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent* e)
@@ -1329,9 +1400,128 @@ void CodeEditor::ScheduleSelectionCheck()
     QMetaObject::invokeMethod(this, &CodeEditor::CheckSelection, Qt::QueuedConnection);
 }
 
+void CodeEditor::NoteTextChange()
+{
+    ++m_textVersion;
+    m_textChangePending = true;
+    ScheduleSelectionCheck();
+}
+
+void CodeEditor::FlushTextChange()
+{
+    if (!m_textChangePending)
+        return;
+    m_textChangePending = false;
+    Q_EMIT textChanged();
+}
+
+// The whole document is looked at when a text is set; after an edit only the
+// caret's line, which may have grown long. The mode stays on until the next
+// text is set.
+void CodeEditor::CheckLongLines(bool wholeDocument)
+{
+    auto isLong = [this](long line) {
+        return Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
+                   - Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
+               >= LongLineBytes;
+    };
+    bool longLines = m_longLines && !wholeDocument;
+    if (wholeDocument) {
+        // Read in place: asking Scintilla for each of a million lines costs
+        // more. Only a stretch between LFs that is long can hold a long line.
+        const long length = Sci(SCI_GETLENGTH);
+        const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+        std::vector<long> found;
+        const char* const end = text ? text + length : text;
+        for (const char* from = text; from;) {
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+            const char* to = lf ? lf : end;
+            for (const char* start = from; to - start >= LongLineBytes;) {
+                const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(to - start)));
+                const char* lineEnd = cr ? cr : to;
+                if (lineEnd - start >= LongLineBytes)
+                    found.push_back(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start - text)));
+                if (!cr)
+                    break;
+                start = cr + 1;
+            }
+            from = lf ? lf + 1 : nullptr;
+        }
+        for (long line : found)
+            SegmentLongLine(line);
+        longLines = !found.empty();
+    } else {
+        const long caretLine = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS)));
+        if (isLong(caretLine)) {
+            longLines = true;
+            if (!IsSegmented(caretLine))
+                SegmentLongLine(caretLine);
+        }
+    }
+    if (longLines == m_longLines)
+        return;
+    m_longLines = longLines;
+    Sci(SCI_SETPOSITIONCACHE, longLines ? kLongLinePieceCache : kDefaultPieceCache);
+    if (longLines) {
+        // setWrapMode would also choose QScintilla's layout cache.
+        Sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        Sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    }
+    ApplyLook();
+}
+
+// Scintilla lays a line out in pieces, cut where the style changes, and
+// keeps the measures of short pieces; a long plain run is measured afresh in
+// pieces of about a hundred bytes, at a great cost on every change of the
+// line. A long line's text is therefore cut into words and single
+// characters by alternating style 0 with a twin that looks the same; the
+// lexer colours the line's head over it.
+void CodeEditor::SegmentLongLine(long line)
+{
+    const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long length = Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
+    const auto* text =
+        reinterpret_cast<const unsigned char*>(Sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+    if (!text || length <= 0)
+        return;
+    std::vector<char> styles(size_t(length), 0);
+    char style = 0;
+    int piece = 0;
+    bool inWord = false;
+    for (long i = 0; i < length; ++i) {
+        const unsigned char c = text[i];
+        const bool continuation = (c & 0xC0) == 0x80;
+        const bool word = c >= 0x80 || std::isalnum(c) || c == '_';
+        if (!continuation && (!word || !inWord || piece >= kLongLinePiece)) {
+            style = style ? 0 : char(kPlainTwinStyle);
+            piece = 0;
+        }
+        styles[size_t(i)] = style;
+        ++piece;
+        inWord = word;
+    }
+    const long endStyled = Sci(SCI_GETENDSTYLED);
+    Sci(SCI_STARTSTYLING, static_cast<unsigned long>(start));
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(length), styles.data());
+    // The lexer still colours the line's head.
+    Sci(SCI_STARTSTYLING, static_cast<unsigned long>(std::min(endStyled, start)));
+}
+
+bool CodeEditor::IsSegmented(long line) const
+{
+    const long from = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + LongLineBytes;
+    const long to = std::min(from + 4 * kLongLinePiece, Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    for (long pos = from; pos < to; ++pos) {
+        if (Sci(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) != 0)
+            return true;
+    }
+    return false;
+}
+
 void CodeEditor::CheckSelection()
 {
     m_checkPending = false;
+    FlushTextChange();
     const long pos = Sci(SCI_GETCURRENTPOS);
     const long anchor = Sci(SCI_GETANCHOR);
     if (pos == m_lastPos && anchor == m_lastAnchor && m_textVersion == m_lastTextVersion)
@@ -1340,6 +1530,8 @@ void CodeEditor::CheckSelection()
     m_lastPos = pos;
     m_lastAnchor = anchor;
     m_lastTextVersion = m_textVersion;
+    if (edited)
+        CheckLongLines(false);
     if (edited && m_lineNumbering) {
         const int digits =
             int(std::max(LineNumberText(0).size(), LineNumberText(std::max(0, LineCount() - 1)).size()));

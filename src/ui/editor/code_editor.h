@@ -201,6 +201,13 @@ public:
     bool SaveFile(const QString& path, bool clearUndo = false);
     bool Modified() const;
     int LineCount() const;
+    // Long-line mode: on while a line holds LongLineBytes or more before its
+    // break (a minified page). Word wrap and the caret line's highlight are
+    // off, SyntaxLexer colours such a line only that far and the rest is cut
+    // into pieces Scintilla measures once, so that a key there lays out and
+    // colours no more than it must.
+    static constexpr int LongLineBytes = 10000;
+    bool LongLines() const { return m_longLines; }
     // The document's line break: the one found by LoadFile, else LF.
     QString EolString() const;
     // Any line breaks of the text turned into the document's own.
@@ -312,6 +319,13 @@ public:
     static QColor ToQColor(int colour);
     static int FromQColor(const QColor& colour);
 
+    // QsciScintilla::cursorPositionChanged is not emitted and brace matching
+    // is off; selectionChangedEvent tells of caret moves.
+    // QsciScintilla::textChanged still comes after each edit (Scintilla is
+    // not asked for its per-edit text events, see editor_accessibility.h):
+    // at the end of the key, mouse action or call of ours that made it, else
+    // on the next turn of the event loop.
+
 Q_SIGNALS:
     // Each caret move or edit; several in one turn of the event loop come
     // out as one.
@@ -326,6 +340,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -356,6 +371,11 @@ private:
     bool CustomLineNumbers() const;
     void ScheduleSelectionCheck();
     void CheckSelection();
+    void NoteTextChange();
+    void FlushTextChange();
+    void CheckLongLines(bool wholeDocument);
+    void SegmentLongLine(long line);
+    bool IsSegmented(long line) const;
 
     QString m_findText;
     bool m_findMatchCase = false;
@@ -394,6 +414,15 @@ private:
     long m_lastAnchor = -1;
     quint64 m_textVersion = 0;
     quint64 m_lastTextVersion = 0;
+    bool m_textChangePending = false;
+    bool m_longLines = false;
+    // A position whose column is known; edits before it forget it.
+    struct ColumnMark {
+        long position = -1;
+        long line = -1;
+        int column = 0;
+    };
+    mutable ColumnMark m_columnMark;
 };
 
 }  // namespace velvane

@@ -21,7 +21,8 @@ namespace velvane {
 // (SCI_GETRANGEPOINTER) and styled with one SCI_SETSTYLINGEX buffer; the
 // state each line starts in is kept as Scintilla's line state, so styling
 // resumes at any line start and an edit restyles from its own line only as
-// far as Scintilla asks (the visible part).
+// far as Scintilla asks (the visible part). A line of
+// CodeEditor::LongLineBytes or more is coloured only that far.
 class SyntaxLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
     bool setLanguages(const LexerLanguages& languages);
 
 private:
+    int colourRange(long from, long to, long line, int state);
+
     Lexer m_lexer;
     std::vector<std::uint8_t> m_kinds;
     std::vector<int> m_lineStates;
