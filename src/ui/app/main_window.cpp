@@ -494,7 +494,8 @@ void MainWindow::setPanelText(int panel, const QString& text)
 {
     if (panel < 1 || panel > kStatusPanels)
         return;
-    m_panels[panel - 1]->setText(text);
+    if (m_panels[panel - 1]->text() != text)
+        m_panels[panel - 1]->setText(text);
     if (panel == 2) {
         DocumentWindow* doc = activeDocument();
         if (doc)
@@ -691,15 +692,20 @@ void MainWindow::refreshTabs()
         m_mdiTabs->removeTab(m_mdiTabs->count() - 1);
     for (int i = 0; i < windows.size(); ++i) {
         const QString title = windows[i]->widget() ? windows[i]->widget()->windowTitle() : QString();
-        if (i < m_mdiTabs->count())
-            m_mdiTabs->setTabText(i, title);
-        else
+        // Every key refreshes the tabs; the tab bar lays itself out again
+        // even for the same text, so only changes are handed to it.
+        if (i >= m_mdiTabs->count())
             m_mdiTabs->addTab(title);
-        m_mdiTabs->setTabToolTip(i, qobject_cast<DocumentWindow*>(windows[i]->widget())
-                                        ? static_cast<DocumentWindow*>(windows[i]->widget())->Tag()
-                                        : QString());
+        else if (m_mdiTabs->tabText(i) != title)
+            m_mdiTabs->setTabText(i, title);
+        auto* doc = qobject_cast<DocumentWindow*>(windows[i]->widget());
+        const QString tip = doc ? doc->Tag() : QString();
+        if (m_mdiTabs->tabToolTip(i) != tip)
+            m_mdiTabs->setTabToolTip(i, tip);
     }
-    m_mdiTabs->setCurrentIndex(int(windows.indexOf(m_mdiArea->currentSubWindow())));
+    const int current = int(windows.indexOf(m_mdiArea->currentSubWindow()));
+    if (m_mdiTabs->currentIndex() != current)
+        m_mdiTabs->setCurrentIndex(current);
     m_mdiTabs->setVisible(!windows.isEmpty());
     m_refreshingTabs = false;
 }
