@@ -246,6 +246,29 @@ private Q_SLOTS:
         QCOMPARE(doc->CodeMax()->Text(), QStringLiteral("šablona C"));
     }
 
+    // A recent file gone since is not opened as an empty document there.
+    void newDialogRecentFileGoneSaysSo()
+    {
+        Fixture f;
+        const QString gone = f.path("gone.htm");
+        f.main.addRecentFile(gone);
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<QTabBar*>("TabStrip1")->setCurrentIndex(1);
+            dialog->findChild<QListWidget*>("lstRecent")->setCurrentRow(0);
+            dialog->findChild<QPushButton*>("cmdOpen")->click();
+            const bool stays = dialog->isVisible(); // for another choice
+            static_cast<QDialog*>(dialog)->reject();
+            QVERIFY(stays);
+        });
+        f.main.findChild<QAction*>("mnuFileNewNew")->trigger();
+        QCOMPARE(f.prompts.asked.size(), 1);
+        QCOMPARE(f.prompts.asked[0].message.text, QStringLiteral("Soubor %1 již neexistuje.").arg(gone));
+        QVERIFY(f.main.documentWindows().isEmpty());
+        QVERIFY(!QFileInfo::exists(gone));
+    }
+
     void newDialogRecentWithoutSelectionAsksForFile()
     {
         Fixture f;

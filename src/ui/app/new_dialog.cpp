@@ -6,6 +6,8 @@
 #include "ui/app/main_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -105,6 +107,14 @@ void NewDialog::open()
     } else {
         const QList<QListWidgetItem*> chosen = m_recent->selectedItems();
         const QString path = chosen.isEmpty() ? QString() : chosen.constFirst()->text();
+        // A file gone since would open as an empty document saved there.
+        if (!path.isEmpty() && !QFileInfo::exists(path)) {
+            Prompts::Message m;
+            m.text = QStringLiteral("Soubor %1 již neexistuje.").arg(QDir::toNativeSeparators(path));
+            m.icon = Prompts::Icon::Warning;
+            m_main.context().prompts->message(m);
+            return;
+        }
         accept();
         m_main.pOpenFile(path);
     }
