@@ -10,16 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
-// QScintilla's headers use the bare Qt keywords, which this project turns off.
-#ifdef QT_NO_KEYWORDS
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qsciscintilla.h>
-#undef slots
-#undef signals
-#else
-#include <Qsci/qsciscintilla.h>
-#endif
+#include "ui/editor/qscintilla.h"
 
 #include <array>
 #include <optional>

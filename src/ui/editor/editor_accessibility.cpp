@@ -6,15 +6,7 @@
 
 #include <algorithm>
 
-#ifdef QT_NO_KEYWORDS
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qsciscintillabase.h>
-#undef slots
-#undef signals
-#else
-#include <Qsci/qsciscintillabase.h>
-#endif
+#include "ui/editor/qscintilla.h"
 
 namespace velvane {
 

@@ -2,15 +2,7 @@
 
 #include "ui/editor/code_editor.h"
 
-#ifdef QT_NO_KEYWORDS
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qsciscintilla.h>
-#undef slots
-#undef signals
-#else
-#include <Qsci/qsciscintilla.h>
-#endif
+#include "ui/editor/qscintilla.h"
 
 #include <algorithm>
 #include <vector>

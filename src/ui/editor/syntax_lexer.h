@@ -3,15 +3,7 @@
 
 #include "core/editor/lexer.h"
 
-#ifdef QT_NO_KEYWORDS
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qscilexercustom.h>
-#undef slots
-#undef signals
-#else
-#include <Qsci/qscilexercustom.h>
-#endif
+#include "ui/editor/qscintilla.h"
 
 #include <vector>
 

@@ -313,19 +313,6 @@ void closeWebRtc()
     Q_UNUSED(done);
 }
 
-// Page scripts of the preview find no WebRTC in any frame.
-const char kNoWebRtcScript[] = R"JS(
-(function () {
-    for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceCandidate',
-                        'RTCSessionDescription', 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver',
-                        'RTCDtlsTransport', 'RTCIceTransport', 'RTCSctpTransport', 'RTCCertificate']) {
-        try { delete window[name]; } catch (e) {}
-        try { Object.defineProperty(window, name, { value: undefined, configurable: false, writable: false }); }
-        catch (e) {}
-    }
-})();
-)JS";
-
 } // namespace
 
 void WebDesignView::ensurePage()
@@ -379,7 +366,9 @@ void WebDesignView::ensurePage()
     noWebRtc.setWorldId(QWebEngineScript::MainWorld);
     noWebRtc.setInjectionPoint(QWebEngineScript::DocumentCreation);
     noWebRtc.setRunsOnSubFrames(true);
-    noWebRtc.setSourceCode(QString::fromUtf8(kNoWebRtcScript));
+    QFile noWebRtcSource(QStringLiteral(":/web/no_webrtc.js"));
+    if (noWebRtcSource.open(QIODevice::ReadOnly))
+        noWebRtc.setSourceCode(QString::fromUtf8(noWebRtcSource.readAll()));
     m_page->scripts().insert(noWebRtc);
 
     m_bridge = new DesignBridge(m_page);
@@ -987,7 +976,6 @@ int WebDesignView::QueryStatus(int command)
 }
 
 } // namespace velvane
-
 
 namespace velvane {
 
