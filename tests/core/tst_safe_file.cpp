@@ -1,6 +1,8 @@
 #include "core/app/safe_file.h"
 #include "core/app/settings_store.h"
+#include "support/files.h"
 #include "support/small_disk.h"
+#include "support/write_fault.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +18,6 @@
 using namespace velvane;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 mode_t modeOf(const QString& path)
 {
@@ -48,11 +37,6 @@ void verifyCzech(const QString& message)
         QVERIFY2(!message.contains(QLatin1String(english)), qPrintable(message));
 }
 
-struct FaultHook {
-    explicit FaultHook(WriteFaultHook hook) { setWriteFaultHook(std::move(hook)); }
-    ~FaultHook() { setWriteFaultHook({}); }
-};
-
 } // namespace
 
 class TestSafeFile : public QObject {
@@ -62,10 +46,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("a.php");
-        writeAll(path, "old");
+        test::writeFile(path, "old");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0741), 0);
         QVERIFY(writeFileSafely(path, "new").ok);
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(test::readFile(path), QByteArray("new"));
         QCOMPARE(modeOf(path), mode_t(0741));
 
         // Saving through a link writes the file it points to and keeps the link.
@@ -73,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(path, link));
         QVERIFY(writeFileSafely(link, "newer").ok);
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(path), QByteArray("newer"));
+        QCOMPARE(test::readFile(path), QByteArray("newer"));
 
         // A new file gets the usual bits, an empty one is still a file.
         const QString fresh = dir.filePath("fresh.htm");
@@ -97,19 +81,19 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("ro.htm");
-        writeAll(path, "kept");
+        test::writeFile(path, "kept");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         const WriteResult refused = writeFileSafely(path, "new");
         QVERIFY(!refused.ok);
         QCOMPARE(refused.failure, WriteFailure::ReadOnlyFile);
         QVERIFY(refused.message.contains(QStringLiteral("jen pro čtení")));
         QVERIFY(refused.message.contains(path));
-        QCOMPARE(readAll(path), QByteArray("kept"));
+        QCOMPARE(test::readFile(path), QByteArray("kept"));
 
         WriteOptions agreed;
         agreed.replaceReadOnly = true;
         QVERIFY(writeFileSafely(path, "new", agreed).ok);
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(test::readFile(path), QByteArray("new"));
         QCOMPARE(modeOf(path), mode_t(0444));
     }
 
@@ -137,7 +121,7 @@ private Q_SLOTS:
         else if (kind == "missing")
             target = dir.filePath("no/such/x.htm");
         else {
-            writeAll(target, "file");
+            test::writeFile(target, "file");
             target += "/b.htm";
         }
         const QStringList before = entries(dir.path());
@@ -178,9 +162,9 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("a.htm");
-        writeAll(path, "old content");
+        test::writeFile(path, "old content");
         // The write step fails after the first megabyte: a partial write.
-        FaultHook hook([=](WriteStep at, qint64 written) {
+        test::FaultHook hook([=](WriteStep at, qint64 written) {
             return int(at) == step && (at != WriteStep::Write || written > 0) ? error : 0;
         });
         const WriteResult r = writeFileSafely(path, QByteArray(3 << 20, 'n'));
@@ -188,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(int(r.failure), failure);
         QVERIFY2(r.message.contains(reason), qPrintable(r.message));
         verifyCzech(r.message);
-        QCOMPARE(readAll(path), QByteArray("old content"));
+        QCOMPARE(test::readFile(path), QByteArray("old content"));
         QCOMPARE(entries(dir.path()), QStringList{"a.htm"});
     }
 
@@ -196,7 +180,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("a.htm");
-        writeAll(path, "old content");
+        test::writeFile(path, "old content");
         struct rlimit saved {};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -208,7 +192,7 @@ private Q_SLOTS:
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(!r.ok);
         QVERIFY(r.message.contains(QStringLiteral("příliš velký")));
-        QCOMPARE(readAll(path), QByteArray("old content"));
+        QCOMPARE(test::readFile(path), QByteArray("old content"));
         QCOMPARE(entries(dir.path()), QStringList{"a.htm"});
     }
 
@@ -235,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(!r.ok);
         QCOMPARE(r.failure, WriteFailure::DiskFull);
         QVERIFY(r.message.contains(QStringLiteral("na disku není dost místa")));
-        QCOMPARE(readAll(path), original);
+        QCOMPARE(test::readFile(path), original);
         QCOMPARE(entries(disk.path()), (QStringList{"filler", "page.htm"}));
     }
 
@@ -249,13 +233,13 @@ private Q_SLOTS:
             SettingsStore store(path);
             QVERIFY(store.Write("Data", "Key", "first"));
         }
-        const QByteArray before = readAll(path);
+        const QByteArray before = test::readFile(path);
         QVERIFY(before.contains("first"));
         disk.fill();
         SettingsStore store(path);
         QVERIFY(!store.Write("Data", "Key", QString(4096, QLatin1Char('z'))));
         QVERIFY(store.problem().contains(QStringLiteral("na disku není dost místa")));
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(test::readFile(path), before);
         QCOMPARE(modeOf(path), mode_t(0600));
     }
 };

@@ -4,6 +4,7 @@
 #include "core/app/safe_file.h"
 #include "support/fake_design_engine.h"
 #include "support/files.h"
+#include "support/write_fault.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -24,11 +25,6 @@ using test::writeFile;
 namespace {
 
 using Fixture = test::FakeDesignFixture;
-
-struct FaultHook {
-    explicit FaultHook(WriteFaultHook hook) { setWriteFaultHook(std::move(hook)); }
-    ~FaultHook() { setWriteFaultHook({}); }
-};
 
 int failWrites(WriteStep step, qint64)
 {
@@ -132,7 +128,7 @@ private Q_SLOTS:
         f.edit(doc, "<p>new</p>\n");
         QVERIFY(doc->isMarkedModified());
         {
-            FaultHook full(failWrites);
+            test::FaultHook full(failWrites);
             doc->switchView("html");
         }
         QCOMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
@@ -142,7 +138,7 @@ private Q_SLOTS:
 
         // Going into the design view needs the copy: it stays in the code view.
         {
-            FaultHook full(failWrites);
+            test::FaultHook full(failWrites);
             doc->switchView("design");
         }
         QCOMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
@@ -162,7 +158,7 @@ private Q_SLOTS:
         QTRY_VERIFY(doc->isMarkedModified());
         f.main.setPanelText(2, QString());
         {
-            FaultHook full(failWrites);
+            test::FaultHook full(failWrites);
             QCOMPARE(f.main.pSaveDocument(), 1);
         }
         QCOMPARE(readFile(path), QByteArray("<p>short page</p>\n"));

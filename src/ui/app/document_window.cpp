@@ -193,13 +193,6 @@ QString DocumentWindow::currentText()
     }
 }
 
-bool DocumentWindow::pWriteViewToTemp()
-{
-    const QString text = currentText();
-    QString why;
-    return !text.isNull() && writeTempCopy(text, &why);
-}
-
 bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut)
 {
     DecodedText decoded;
@@ -265,9 +258,7 @@ DiskChange DocumentWindow::outsideChange(FileStamp* now) const
 bool DocumentWindow::reloadFromDisk(QString* problem)
 {
     if (m_view != CodeView) {
-        m_stack->setCurrentWidget(m_codeMax);
-        m_view = CodeView;
-        pressButton(QStringLiteral("html"));
+        showCodeView();
         Q_EMIT viewChanged(m_view);
     }
     if (!loadFile(m_tag, problem))
@@ -360,26 +351,28 @@ void DocumentWindow::pressButton(const QString& key)
             a->setChecked(true);
 }
 
-void DocumentWindow::enterCodeView()
+void DocumentWindow::showCodeView()
 {
     m_stack->setCurrentWidget(m_codeMax);
-    QString problem;
-    readIntoEditor(m_jmenoTempu, &problem, nullptr);
     m_view = CodeView;
     pressButton(QStringLiteral("html"));
     m_codeMax->setFocus();
 }
 
+void DocumentWindow::enterCodeView()
+{
+    QString problem;
+    readIntoEditor(m_jmenoTempu, &problem, nullptr);
+    showCodeView();
+}
+
 void DocumentWindow::showInCodeView(const QString& text)
 {
-    m_stack->setCurrentWidget(m_codeMax);
     if (m_view != CodeView) {
         m_codeMax->SetText(text);
         m_codeMax->setModified(false);
     }
-    m_view = CodeView;
-    pressButton(QStringLiteral("html"));
-    m_codeMax->setFocus();
+    showCodeView();
 }
 
 void DocumentWindow::showStatus(const QString& text)
@@ -422,14 +415,11 @@ void DocumentWindow::handOverFailed()
     const QString why = handOverProblem();
     // The copy holds the text last handed over; the code view shows it when
     // it does not hold it already.
-    m_stack->setCurrentWidget(m_codeMax);
     if (m_view != CodeView) {
         QString problem;
         readIntoEditor(m_jmenoTempu, &problem, nullptr);
     }
-    m_view = CodeView;
-    pressButton(QStringLiteral("html"));
-    m_codeMax->setFocus();
+    showCodeView();
     // Edits made in the design view since may be gone: the document stays
     // marked so that closing it asks.
     pZmenitTitulekOkna(true);

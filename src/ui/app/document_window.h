@@ -55,8 +55,6 @@ public:
     void switchView(const QString& key);
     // The temporary copy the current view would be written to.
     QString tempCopyPath() const;
-    // Writes the active view's text to the temporary copy.
-    bool pWriteViewToTemp();
 
     // Document text and file handling, in the document's own encoding.
     void setNewText(const QString& text);
@@ -101,6 +99,8 @@ private:
     DesignView* ensureDesign(bool preview);
     bool enterHtmlView(bool preview);
     void enterCodeView();
+    // Shows the code view as it is.
+    void showCodeView();
     void returnToCodeAfterFailure();
     // The design view or preview could not hand its text over: the code view
     // comes back with the text last handed over, marked as changed.
