@@ -1,4 +1,5 @@
 #include "ui/app/main_window.h"
+#include "ui/tools/tools_menu.h"
 
 #include "core/app/document_rules.h"
 #include "core/app/paths.h"
@@ -159,6 +160,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     m_editing->refresh(CommandEvent::DocumentClosed);
     m_htmlCommands = new HtmlCommands(*this);
     m_htmlCommands->buildMenus(menuBar(), m_windowMenu->menuAction());
+    buildToolsMenu(*this, menuBar(), m_windowMenu->menuAction());
     m_htmlCommands->buildToolbars(m_htmlToolbars);
 
     m_clockTimer = new QTimer(this);
