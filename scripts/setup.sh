@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev
   breeze-icon-theme qt6-translations-l10n libgl-dev
-  python3-pyftpdlib libbenchmark-dev
+  python3-pyftpdlib libbenchmark-dev libgumbo-dev
   xvfb xauth
 )
 

@@ -14,12 +14,14 @@ public:
         qputenv("VELVANE_CONFIG_DIR", config().toLocal8Bit());
         qputenv("VELVANE_DATA_DIR", data().toLocal8Bit());
         qputenv("VELVANE_TEMP_DIR", temp().toLocal8Bit());
+        qputenv("VELVANE_RECOVERY_DIR", recovery().toLocal8Bit());
     }
     ~TestEnv()
     {
         qunsetenv("VELVANE_CONFIG_DIR");
         qunsetenv("VELVANE_DATA_DIR");
         qunsetenv("VELVANE_TEMP_DIR");
+        qunsetenv("VELVANE_RECOVERY_DIR");
     }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
@@ -28,6 +30,7 @@ public:
     QString config() const { return m_dir.path() + QStringLiteral("/config"); }
     QString data() const { return m_dir.path() + QStringLiteral("/data"); }
     QString temp() const { return m_dir.path() + QStringLiteral("/temp"); }
+    QString recovery() const { return m_dir.path() + QStringLiteral("/recovery"); }
     QString settingsFile() const { return config() + QStringLiteral("/velvane.conf"); }
 
 private:
