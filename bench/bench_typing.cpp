@@ -1,7 +1,8 @@
 // Keys in a 20 MB page in the code view: in the middle and at the end
 // against the top of the same page (a key must cost the same anywhere), and
 // against a bare QsciScintilla holding the same text with the same two fixes
-// (our accessible and notification mask, see editor_accessibility.h).
+// (our accessible and notification mask, see editor_accessibility.h) and
+// QScintilla's own HTML lexer, so that both sides colour the page.
 #include "bench_util.h"
 #include "core/app/clock.h"
 #include "core/app/prompts.h"
@@ -13,6 +14,11 @@
 #include "ui/editor/editor_accessibility.h"
 
 #include <QApplication>
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qscilexerhtml.h>
+#undef slots
+#undef signals
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -68,6 +74,8 @@ int main(int argc, char** argv)
     QsciScintilla bare;
     bare.setUtf8(true);
     velvane::QuietenEditor(bare);
+    QsciLexerHTML lexer;
+    bare.setLexer(&lexer);
     bare.setText(page);
     bare.resize(ours.size());
     bare.show();
@@ -86,8 +94,8 @@ int main(int argc, char** argv)
     bench::printTimes("code view, main window, HTML colouring: top of the page", t[0]);
     bench::printTimes("code view, main window, HTML colouring: middle of the page", t[1]);
     bench::printTimes("code view, main window, HTML colouring: end of the page", t[2]);
-    bench::printTimes("bare QsciScintilla, same fixes, no colouring: middle of the page", t[3]);
-    bench::printTimes("bare QsciScintilla, same fixes, no colouring: end of the page", t[4]);
+    bench::printTimes("bare QsciScintilla, same fixes, its HTML lexer: middle of the page", t[3]);
+    bench::printTimes("bare QsciScintilla, same fixes, its HTML lexer: end of the page", t[4]);
 
     const double anywhere = std::max(t[1].median(), t[2].median()) / t[0].median();
     const double againstBare = std::max(t[1].median() / t[3].median(), t[2].median() / t[4].median());

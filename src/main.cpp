@@ -1,5 +1,6 @@
 #include "core/app/clock.h"
 #include "core/app/paths.h"
+#include "core/app/recovery_journal.h"
 #include "core/app/settings_store.h"
 #include "ui/app/app_context.h"
 #include "ui/app/lazy_icon_style.h"
@@ -36,5 +37,9 @@ int main(int argc, char** argv)
         return QApplication::exec();
     }
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The documents are gone; what the journal still holds was not wanted.
+    started.mainWindow.reset();
+    velvane::recovery::Journal::instance().finish();
+    return status;
 }

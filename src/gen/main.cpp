@@ -4,6 +4,10 @@
 //   velvane-gen toolbar <0-11> <key> [options]
 //   velvane-gen menu <objectName> [options]
 //   velvane-gen dialog <objectName> [STEP...] [options]
+//   velvane-gen palette <1-3> <X> <Y> [--as 0-3] [options]
+//   velvane-gen tag <FILE> <ROW> [options]
+//   velvane-gen script <FILE> [options]
+//   velvane-gen design <FILE> [EDIT...]
 //
 // Exit status: 0 done, 2 usage error (message on stderr), 3 the program
 // refuses (its message as JSON on stdout), 1 the environment failed.
@@ -16,6 +20,9 @@
 #include "core/dialogs/text_dialogs.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/insertion.h"
+#include "gen/tool_steps.h"
+#include "gen/panel_commands.h"
+#include "gen/design_command.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -59,7 +66,8 @@ struct Options {
     int view = 1;
     QString selection;
     std::optional<QString> color;
-    std::optional<QString> file;
+    // --file answers, in order; shared so that the dialogs can take them.
+    std::shared_ptr<gen::FileAnswers> files = std::make_shared<gen::FileAnswers>();
     QList<Setting> settings;
     QDateTime now = QDateTime::currentDateTime();
     QLocale locale = QLocale(QLocale::Czech, QLocale::CzechRepublic);
@@ -67,6 +75,7 @@ struct Options {
     QStringList fonts;
     QList<QPair<QString, QString>> presets;
     bool cancel = false;
+    QString insertAs; // palette: "Vložit jako:" form
 };
 
 // What a subcommand prints on stdout and the exit status.
@@ -221,11 +230,7 @@ Answer runDialog(const QStringList& args, const Options& o, BuildContext& ctx)
     if (!model)
         throw UsageError{u"no dialog \"%1\" (there are: %2)"_s.arg(args[0], registry.names().join(u", "_s))};
     // Dialogs that ask the Open dialog themselves get the path as given.
-    const auto openFile = [file = o.file](const QString&) -> std::optional<QString> {
-        if (!file || file->isEmpty())
-            return std::nullopt;
-        return *file;
-    };
+    const auto openFile = [files = o.files](const QString&) { return files->next(); };
     if (auto* image = dynamic_cast<ImageDialog*>(model.get()))
         image->setOpenFile(openFile);
     else if (auto* text = dynamic_cast<TextFromFileDialog*>(model.get()))
@@ -233,8 +238,15 @@ Answer runDialog(const QStringList& args, const Options& o, BuildContext& ctx)
     for (const auto& [name, value] : o.presets)
         model->setPreset(name, value);
     model->load();
-    for (const QString& step : args.mid(1))
-        runStep(*model, step);
+    gen::ToolPrompts toolPrompts(*o.files);
+    gen::prepareToolDialog(*model, toolPrompts);
+    for (const QString& step : args.mid(1)) {
+        const gen::ToolStep tool = gen::runToolStep(*model, step, toolPrompts);
+        if (!tool.error.isEmpty())
+            throw UsageError{tool.error};
+        if (!tool.handled)
+            runStep(*model, step);
+    }
     if (o.cancel) {
         // Cancel writes nothing itself; what the dialog stored before stays.
         DialogOutcome cancelled;
@@ -243,7 +255,8 @@ Answer runDialog(const QStringList& args, const Options& o, BuildContext& ctx)
         return {toJson(cancelled), ExitOk};
     }
     const DialogOutcome outcome = model->ok();
-    return {toJson(outcome), std::holds_alternative<request::Refusal>(outcome.request) ? ExitRefusal : ExitOk};
+    return {gen::toolAnswerJson(*model, outcome),
+            std::holds_alternative<request::Refusal>(outcome.request) ? ExitRefusal : ExitOk};
 }
 
 // A design view showing an empty page, for dialogs that read its body.
@@ -254,10 +267,35 @@ public:
     QString documentProperty(const QString&) override { return u""_s; }
 };
 
+// The side panel's subcommands answer like the others.
+Answer fromPanel(const gen::PanelAnswer& a)
+{
+    if (!a.usageError.isEmpty())
+        throw UsageError{a.usageError};
+    if (!a.failure.isEmpty())
+        throw Failure{a.failure};
+    return {a.json, a.exitCode};
+}
+
 const Subcommand Subcommands[] = {
     {"toolbar", "<0-11> <key>", 2, 2, false, runToolbar},
     {"menu", "<objectName>", 1, 1, false, runMenu},
     {"dialog", "<objectName> [STEP...]", 1, -1, true, runDialog},
+    {"palette", "<1-3> <X> <Y> [--as 0-3]", 3, 3, false,
+     [](const QStringList& a, const Options& o, BuildContext& c) { return fromPanel(gen::runPalette(a, o.insertAs, c)); }},
+    {"tag", "<FILE> <ROW>", 2, 2, false,
+     [](const QStringList& a, const Options&, BuildContext& c) { return fromPanel(gen::runTag(a, c)); }},
+    {"script", "<FILE>", 1, 1, false,
+     [](const QStringList& a, const Options&, BuildContext& c) { return fromPanel(gen::runScript(a, c)); }},
+    {"design", "<FILE> [EDIT...]", 1, -1, false,
+     [](const QStringList& a, const Options&, BuildContext&) {
+         const gen::DesignOutcome r = gen::runDesign(a);
+         if (!r.usageError.isEmpty())
+             throw UsageError{r.usageError};
+         if (!r.failure.isEmpty())
+             throw Failure{r.failure};
+         return Answer{r.json, ExitOk};
+     }},
 };
 
 QString usage()
@@ -269,12 +307,15 @@ QString usage()
          "  --view code|design|preview|none   the active view (default code)\n"
          "  --selection TEXT                  the selected text\n"
          "  --color TEXT                      what the colour dialog returns (absent: cancelled)\n"
-         "  --file PATH                       what the Open dialog returns (absent: cancelled)\n"
+         "  --file PATH                       what the Open dialog returns (absent or empty: cancelled);\n"
+         "                                    repeated: the answers in order, the last for the rest\n"
          "  --setting Section/Key=Value       a stored setting (repeatable)\n"
          "  --now YYYY-MM-DDTHH:MM:SS         the clock (default: now)\n"
          "  --locale NAME                     date and number formats (default cs_CZ)\n"
          "  --picture WxH                     the size of any picture a dialog reads (absent: unreadable)\n"
          "  --font NAME                       a screen font (repeatable; absent: none)\n"
+         "  --as 0-3                          palette: insert as barvu, barvu písma, barvu pozadí písma,\n"
+         "                                    pozadí DIVu (default 0)\n"
          "Dialog options and steps:\n"
          "  --preset NAME=VALUE               a caller's preset before the dialog loads (repeatable)\n"
          "  --cancel                          press Cancel instead of OK\n"
@@ -283,6 +324,8 @@ QString usage()
          "  press:NAME                        press a button, option, cell or browse icon\n"
          "  press:TABS=N                      choose tab N (from 1) of a tab strip\n"
          "  select:LIST=ROW                   select a row (from 0) of a list\n"_s;
+    u += gen::toolStepsUsage();
+    u += gen::designEditsUsage();
     return u;
 }
 
@@ -379,7 +422,7 @@ Options parseOptions(const QStringList& args)
         }
         static const QStringList known{u"--view"_s,    u"--selection"_s, u"--color"_s,   u"--file"_s,
                                        u"--setting"_s, u"--now"_s,       u"--locale"_s,  u"--picture"_s,
-                                       u"--font"_s,    u"--preset"_s};
+                                       u"--font"_s,    u"--preset"_s,    u"--as"_s};
         if (!known.contains(name))
             throw UsageError{u"unknown option \"%1\""_s.arg(name)};
         if (!value) {
@@ -394,7 +437,7 @@ Options parseOptions(const QStringList& args)
         else if (name == u"--color"_s)
             o.color = parseColor(*value);
         else if (name == u"--file"_s)
-            o.file = *value;
+            o.files->add(*value);
         else if (name == u"--setting"_s)
             o.settings << parseSetting(*value);
         else if (name == u"--now"_s)
@@ -405,6 +448,8 @@ Options parseOptions(const QStringList& args)
             o.fonts << *value;
         else if (name == u"--preset"_s)
             o.presets << parsePreset(*value);
+        else if (name == u"--as"_s)
+            o.insertAs = *value;
         else
             o.locale = parseLocale(*value);
     }
@@ -439,6 +484,8 @@ int run(const QStringList& args)
                                                           QString::fromLatin1(command->arguments))};
     if (!command->takesDialogOptions && (o.cancel || !o.presets.isEmpty()))
         throw UsageError{u"--preset and --cancel belong to velvane-gen dialog"_s};
+    if (!o.insertAs.isEmpty() && o.positional[0] != u"palette"_s)
+        throw UsageError{u"--as belongs to velvane-gen palette"_s};
 
     // Settings live in a throw-away store, so the user's own are never read.
     QTemporaryDir dir;
@@ -462,10 +509,11 @@ int run(const QStringList& args)
     ctx.locale = o.locale;
     ctx.pickColor = [&o]() { return o.color; };
     ctx.browseFile = [&o, &store](const QString&) -> std::optional<QString> {
-        if (!o.file || o.file->isEmpty())
+        const auto file = o.files->next();
+        if (!file)
             return std::nullopt;
         const QString style = store ? store->Read(u"Data"_s, u"PastePathStyle"_s) : QString();
-        return pathForStyle(style, *o.file);
+        return pathForStyle(style, *file);
     };
     ctx.pictureSize = [&o](const QString&) { return o.picture; };
     ctx.fontNames = [&o]() { return o.fonts; };

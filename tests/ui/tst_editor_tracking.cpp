@@ -1,6 +1,8 @@
 // The editor asks Scintilla for no per-edit text events; every kind of edit
-// must still reach the window: the modified mark, the command states and
-// whoever listens to textChanged.
+// must still reach the window: the modified mark, the command states, the
+// recovery journal and whoever listens to textChanged.
+#include "core/app/recovery_journal.h"
+#include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/editing_commands.h"
@@ -40,9 +42,20 @@ struct Fixture : test::MainWindowFixture {
     CodeEditor* editor = nullptr;
     Fixture()
     {
+        DocumentWindow::setJournalTiming(5, 50);
         doc = main.pNewDocument(QStringLiteral("abc\n\ndef"), QStringLiteral("html"));
         editor = doc->CodeMax();
         editor->setFocus();
+    }
+    // What the recovery journal holds of the document; empty when nothing.
+    QByteArray journaled()
+    {
+        recovery::Journal::instance().flush();
+        recovery::Record r;
+        const QString file = doc->journalFile();
+        if (file.isEmpty() || !QFile::exists(file) || !recovery::parse(test::readFile(file), &r, nullptr))
+            return {};
+        return r.text;
     }
     // As after a save: nothing to save, nothing marked.
     void markSaved()
@@ -178,12 +191,14 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QVERIFY(!f.doc->isMarkedModified());
             QVERIFY(seen.isEmpty());
+            QCOMPARE(f.journaled(), QByteArray());
             return;
         }
         QTRY_VERIFY(f.doc->isMarkedModified());
         QTRY_VERIFY(f.action(enabled.toLatin1().constData())->isEnabled());
         QVERIFY(!seen.isEmpty());
         QCOMPARE(seen.last(), e->Text());
+        QTRY_COMPARE(f.journaled(), e->Text().toUtf8());
     }
 
     // Edits made through the editor's own entry points are told before they

@@ -15,6 +15,7 @@ void registerFrameDialogs(DialogRegistry& r);     // frmFrameSet, frmFrame, frmI
 void registerCustomButtonsDialog(DialogRegistry& r);
 void registerWizardDialog(DialogRegistry& r);
 void registerSettingsDialog(DialogRegistry& r);
+void registerToolDialogs(DialogRegistry& r);        // frmCSSEditor, frmImageMap, frmDHTML
 
 inline void registerAllDialogGroups(DialogRegistry& r)
 {
@@ -28,6 +29,7 @@ inline void registerAllDialogGroups(DialogRegistry& r)
     registerCustomButtonsDialog(r);
     registerWizardDialog(r);
     registerSettingsDialog(r);
+    registerToolDialogs(r);
 }
 
 } // namespace velvane

@@ -2,6 +2,7 @@
 
 #include "core/app/document_rules.h"
 #include "core/app/paths.h"
+#include "core/app/recovery_journal.h"
 #include "core/app/settings_keys.h"
 #include "core/app/temp_copies.h"
 #include "ui/app/app_context.h"
@@ -12,6 +13,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,13 @@
 #include <cerrno>
 
 namespace velvane {
+
+namespace {
+
+int journalPauseMs = 2000;
+int journalLimitMs = 30000;
+
+} // namespace
 
 DocumentWindow::DocumentWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
@@ -69,13 +78,23 @@ DocumentWindow::DocumentWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     AttachEditorSettingsDialog(*m_codeMax, *m_ctx.prompts);
     ReadSettings(*m_codeMax, *m_ctx.settings);
     connect(m_codeMax, &CodeEditor::selectionChangedEvent, this, &DocumentWindow::onSelectionChanged);
+    m_journalPause = new QTimer(this);
+    m_journalPause->setSingleShot(true);
+    m_journalLimit = new QTimer(this);
+    m_journalLimit->setSingleShot(true);
+    connect(m_journalPause, &QTimer::timeout, this, &DocumentWindow::writeJournal);
+    connect(m_journalLimit, &QTimer::timeout, this, &DocumentWindow::writeJournal);
+    connect(m_codeMax, &QsciScintilla::textChanged, this, &DocumentWindow::journalChanged);
     connect(m_codeMax, &CodeEditor::mouseButtonEvent, this, [this](int button, const QPoint& pos) {
         if (button == 2)
             Q_EMIT contextMenuRequested(m_codeMax->mapToGlobal(pos));
     });
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow()
+{
+    discardJournal();
+}
 
 void DocumentWindow::setCaption(const QString& caption)
 {
@@ -85,6 +104,10 @@ void DocumentWindow::setCaption(const QString& caption)
 
 void DocumentWindow::pZmenitTitulekOkna(bool add)
 {
+    if (add)
+        journalChanged();
+    else
+        discardJournal();
     const QString caption = Caption();
     if (add && !caption.endsWith(QLatin1Char('*')))
         setCaption(caption + QLatin1Char('*'));
@@ -459,10 +482,92 @@ void DocumentWindow::switchView(const QString& key)
 void DocumentWindow::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(this);
+    // Closed without saving: the user let the changes go.
+    discardJournal();
     WriteSettings(*m_codeMax, *m_ctx.settings);
     if (m_ownsTempCopy)
         removeTempCopy();
     event->accept();
+}
+
+// ---- recovery journal ----------------------------------------------------------
+
+void DocumentWindow::setJournalTiming(int pauseMs, int maxMs)
+{
+    journalPauseMs = pauseMs;
+    journalLimitMs = maxMs;
+}
+
+QString DocumentWindow::journalFile() const
+{
+    return m_journalSlot ? recovery::Journal::instance().fileOf(m_journalSlot) : QString();
+}
+
+// Called on every edit: only timers are touched here, the text is taken
+// when they run out.
+void DocumentWindow::journalChanged()
+{
+    if (journalPauseMs < 0)
+        return;
+    m_lastChange = QDateTime::currentMSecsSinceEpoch();
+    m_journalPause->start(journalPauseMs);
+    if (!m_journalLimit->isActive())
+        m_journalLimit->start(journalLimitMs);
+}
+
+void DocumentWindow::writeJournal()
+{
+    m_journalPause->stop();
+    m_journalLimit->stop();
+    if (!isMarkedModified() && !m_codeMax->Modified())
+        return;
+    recovery::Record r;
+    r.path = m_tag;
+    r.caption = Caption();
+    if (r.caption.endsWith(QLatin1Char('*')))
+        r.caption.chop(1);
+    r.language = m_codeMax->Language();
+    r.encoding = m_format.encoding;
+    r.bom = m_format.bom;
+    r.lineBreak = m_format.lineBreak;
+    r.stamp = m_stamp;
+    r.changed = QDateTime::fromMSecsSinceEpoch(m_lastChange ? m_lastChange : QDateTime::currentMSecsSinceEpoch(),
+                                               Qt::UTC);
+    // One copy here; encoding and writing happen on the journal's thread.
+    r.text = m_codeMax->TextUtf8();
+    if (!m_journalSlot)
+        m_journalSlot = recovery::Journal::instance().newSlot();
+    recovery::Journal::instance().write(m_journalSlot, std::move(r));
+}
+
+void DocumentWindow::discardJournal()
+{
+    if (m_journalPause) {
+        m_journalPause->stop();
+        m_journalLimit->stop();
+    }
+    if (m_journalSlot)
+        recovery::Journal::instance().remove(m_journalSlot);
+}
+
+void DocumentWindow::restore(const recovery::Record& record)
+{
+    m_format = DecodedText();
+    m_format.encoding = record.encoding;
+    m_format.bom = record.bom;
+    m_format.lineBreak = record.lineBreak;
+    m_codeMax->SetTextUtf8(record.text);
+    m_format.declared = declaredCharset(m_codeMax->Text());
+    applyLineBreak(m_format.lineBreak);
+    if (!record.language.isEmpty())
+        m_codeMax->SetLanguage(record.language);
+    m_tag = record.path;
+    m_apartFromFile = false;
+    m_stamp = record.stamp;
+    m_answered = m_stamp;
+    pZmenitTitulekOkna(true);
+    // Into this run's journal at once: the caller then lets the old file go.
+    writeJournal();
 }
 
 } // namespace velvane

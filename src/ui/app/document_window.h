@@ -10,11 +10,15 @@
 
 class QAction;
 class QActionGroup;
+class QTimer;
 class QStackedLayout;
 class QToolBar;
 
 namespace velvane {
 
+namespace recovery {
+struct Record;
+}
 class CodeEditor;
 class DesignView;
 struct AppContext;
@@ -80,6 +84,17 @@ public:
     // design view or preview could not hand it over.
     QString currentText();
     const DecodedText& fileFormat() const { return m_format; }
+
+    // Puts back a document from its recovery record: text, file, encoding,
+    // line breaks and the file's stamp; the undo history starts here and the
+    // document is marked modified.
+    void restore(const recovery::Record& record);
+    // While the document is modified its text goes to the recovery journal
+    // `pauseMs` after typing stops and at least every `maxMs`; a negative
+    // pause keeps documents out of the journal (benchmarks compare).
+    static void setJournalTiming(int pauseMs, int maxMs);
+    // The journal slot's file, for tests; empty before the first write.
+    QString journalFile() const;
     bool isHtmlDocument() const;
 
 Q_SIGNALS:
@@ -115,6 +130,9 @@ private:
     void applyLineBreak(const QString& lineBreak);
     void pressButton(const QString& key);
     bool readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut);
+    void journalChanged();
+    void writeJournal();
+    void discardJournal();
 
     AppContext& m_ctx;
     QToolBar* m_toolbar = nullptr;
@@ -132,6 +150,10 @@ private:
     FileStamp m_stamp;    // the file as the document last read or wrote it
     FileStamp m_answered; // the file as it was when the user was last asked
     DecodedText m_format;
+    int m_journalSlot = 0;
+    QTimer* m_journalPause = nullptr; // runs from the last change
+    QTimer* m_journalLimit = nullptr; // runs from the first unjournaled change
+    qint64 m_lastChange = 0;          // ms since the epoch, UTC
 };
 
 } // namespace velvane

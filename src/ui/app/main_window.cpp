@@ -14,6 +14,8 @@
 #include "ui/dialogs/tag_dialog.h"
 #include "ui/editor/code_editor.h"
 #include "ui/editor/language_ui.h"
+#include "ui/panel/full_screen_window.h"
+#include "ui/panel/side_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,6 +256,7 @@ void MainWindow::buildAreas()
         m_panelPages->addWidget(page);
     }
     connect(m_tabStrip1, &QTabBar::currentChanged, m_panelPages, &QStackedWidget::setCurrentIndex);
+    m_sidePanel = new SidePanel(*this, m_panelPages);
     left->addWidget(m_tabStrip1);
     left->addWidget(m_panelPages, 1);
 
@@ -277,6 +280,8 @@ void MainWindow::buildAreas()
     splitter->addWidget(docArea);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({twipsToPixels(3465), 800});
+    splitter->setChildrenCollapsible(false);
+    m_splitMain = splitter;
     column->addWidget(splitter, 1);
     setCentralWidget(central);
 
@@ -405,6 +410,8 @@ void MainWindow::buildMenus()
         m_picBackLeft->setVisible(!m_picBackLeft->isVisibleTo(this));
         updateViewChecks();
     });
+    addItem(view, "mnuViewFullScreen", QStringLiteral("Celá obrazovka"), QStringLiteral("view-fullscreen"),
+            QKeySequence(Qt::Key_F11), [this] { enterFullScreen(); });
 
     view->addSeparator();
     AddEditorViewItems(*view, [this]() -> CodeEditor* {
@@ -610,6 +617,9 @@ void MainWindow::load()
     m_tabStrip1->setCurrentIndex(levy - 1);
     m_pBack->setVisible(readBoolSetting(s, QStringLiteral("ShowHTML"), true));
     m_picBackLeft->setVisible(readBoolSetting(s, QStringLiteral("ShowLevy"), true));
+    // The side panel's width is the user's (twips).
+    const int levyWidth = readIntSetting(s, QStringLiteral("LevyWidth"), 3465);
+    m_splitMain->setSizes({std::clamp(twipsToPixels(levyWidth), 60, 2000), 800});
     updateViewChecks();
 
     const int height = readIntSetting(s, QStringLiteral("MainHeight"), 7260);
@@ -627,6 +637,34 @@ void MainWindow::load()
     m_recentFiles.clear();
     for (const SettingsStore::Entry& e : recent)
         m_recentFiles.append(e.second);
+}
+
+void MainWindow::enterFullScreen()
+{
+    showMaximized();
+    m_picBackLeft->hide();
+    m_pBack->hide();
+    m_picHolder->hide();
+    if (!m_fullScreen) {
+        m_fullScreen = new FullScreenWindow(this);
+        connect(m_fullScreen, &FullScreenWindow::closed, this, &MainWindow::leaveFullScreen);
+    }
+    m_fullScreen->show();
+    m_fullScreen->raise();
+}
+
+void MainWindow::leaveFullScreen()
+{
+    showNormal();
+    m_picHolder->show();
+    m_picBackLeft->show();
+    m_pBack->show();
+    if (m_fullScreen) {
+        FullScreenWindow* small = m_fullScreen;
+        m_fullScreen = nullptr;
+        small->disconnect(this);
+        small->close();
+    }
 }
 
 void MainWindow::showHtmlToolbar(int index)
@@ -794,6 +832,9 @@ void MainWindow::storeLayout()
                                                                                    : QStringLiteral("0"));
     s.Write(settings::Data, QStringLiteral("ShowLevy"), m_picBackLeft->isVisibleTo(this) ? QStringLiteral("-1")
                                                                                          : QStringLiteral("0"));
+    // Only a panel on screen has the width the user gave it.
+    if (m_picBackLeft->isVisible() && m_picBackLeft->width() > 0)
+        s.Write(settings::Data, QStringLiteral("LevyWidth"), QString::number(pixelsToTwips(m_picBackLeft->width())));
     if (!isMaximized() && !isFullScreen() && !isMinimized()) {
         s.Write(settings::Data, QStringLiteral("MainHeight"), QString::number(pixelsToTwips(height())));
         s.Write(settings::Data, QStringLiteral("MainWidth"), QString::number(pixelsToTwips(width())));

@@ -11,6 +11,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
@@ -20,7 +21,13 @@ class QWidget;
 
 namespace velvane {
 
+namespace recovery {
+struct Record;
+}
+
 class DocumentWindow;
+class FullScreenWindow;
+class SidePanel;
 class HtmlCommands;
 class EditingCommands;
 
@@ -70,10 +77,17 @@ public:
     int activePanelTab() const;
     QWidget* htmlToolbarArea() const { return m_pBack; }
     QWidget* leftPanel() const { return m_picBackLeft; }
+    SidePanel* sidePanel() const { return m_sidePanel; }
+    // "Celá obrazovka": maximised without the toolbars and the side panel,
+    // left with "Zavřít režim" of frmCloseFullScreen.
+    void enterFullScreen();
+    void leaveFullScreen();
 
     // Documents.
     DocumentWindow* pNewDocument(const QString& text, const QString& kind);
     DocumentWindow* pOpenFile(const QString& path);
+    // Opens a document kept by the recovery journal of an earlier run.
+    DocumentWindow* restoreDocument(const recovery::Record& record);
     int pSaveDocument();
     int pSaveDocumentAs();
     int lSaveResult() const { return m_saveResult; }
@@ -120,6 +134,9 @@ private:
     QWidget* m_picBackLeft = nullptr;
     QTabBar* m_tabStrip1 = nullptr;
     QStackedWidget* m_panelPages = nullptr;
+    SidePanel* m_sidePanel = nullptr;
+    QSplitter* m_splitMain = nullptr;
+    QPointer<FullScreenWindow> m_fullScreen;
     QLabel* m_panels[kStatusPanels] = {};
     QMenu* m_editMenu = nullptr;
     QMenu* m_windowMenu = nullptr;

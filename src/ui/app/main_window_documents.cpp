@@ -2,6 +2,7 @@
 #include "ui/app/main_window.h"
 
 #include "core/app/document_rules.h"
+#include "core/app/recovery_journal.h"
 #include "core/app/settings_keys.h"
 #include "ui/app/document_window.h"
 #include "ui/app/file_properties_dialog.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -186,6 +188,27 @@ DocumentWindow* MainWindow::pNewDocument(const QString& text, const QString& kin
     if (QMdiSubWindow* sub = subWindowOf(doc))
         sub->showMaximized();
     editor->setFocus();
+    refreshTabs();
+    return doc;
+}
+
+DocumentWindow* MainWindow::restoreDocument(const recovery::Record& record)
+{
+    DocumentWindow* doc = addDocumentWindow();
+    QString caption = record.caption;
+    if (record.path.isEmpty()) {
+        // A new document gets the next number of this run, its kind kept.
+        ++m_newDocCount;
+        static const QRegularExpression numbered(QStringLiteral("^nový\\d+"));
+        caption.replace(numbered, QStringLiteral("nový%1").arg(m_newDocCount));
+    } else {
+        caption = fileNameOf(record.path);
+    }
+    doc->setCaption(caption);
+    doc->restore(record);
+    if (QMdiSubWindow* sub = subWindowOf(doc))
+        sub->showMaximized();
+    doc->CodeMax()->setFocus();
     refreshTabs();
     return doc;
 }

@@ -7,6 +7,7 @@
 #include "ui/app/document_window.h"
 #include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
+#include "ui/app/recovery_dialog.h"
 #include "ui/app/splash_window.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/editor/code_editor.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QTimer>
 #include <QTranslator>
 
 namespace velvane {
@@ -113,6 +115,9 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
         if (window)
             window->setPanelText(2, problem);
     });
+    // Unsaved documents of a run that did not end cleanly, once the window
+    // is up.
+    QTimer::singleShot(0, &main, [&main] { offerRecovery(main); });
     return result;
 }
 

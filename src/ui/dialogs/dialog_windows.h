@@ -28,6 +28,7 @@ void registerFrameDialogWindows(const RegisterWindow& add);
 void registerCustomButtonsDialogWindows(const RegisterWindow& add);
 void registerWizardDialogWindows(const RegisterWindow& add);
 void registerSettingsDialogWindows(const RegisterWindow& add);
+void registerToolDialogWindows(const RegisterWindow& add); // frmCSSEditor, frmImageMap, frmDHTML
 
 inline void registerAllDialogWindows(const RegisterWindow& add)
 {
@@ -41,6 +42,7 @@ inline void registerAllDialogWindows(const RegisterWindow& add)
     registerCustomButtonsDialogWindows(add);
     registerWizardDialogWindows(add);
     registerSettingsDialogWindows(add);
+    registerToolDialogWindows(add);
 }
 
 } // namespace velvane

@@ -397,6 +397,22 @@ QString CodeEditor::Text() const
     return QString::fromUtf8(bytes, length);
 }
 
+QByteArray CodeEditor::TextUtf8() const
+{
+    // The two sides of Scintilla's gap, read where they are: asking for one
+    // piece would move the gap, megabytes that the next key moves back.
+    const long length = Sci(SCI_GETLENGTH);
+    const long gap = std::clamp(Sci(SCI_GETGAPPOSITION), 0L, length);
+    QByteArray text(length, Qt::Uninitialized);
+    if (gap > 0)
+        std::memcpy(text.data(), reinterpret_cast<const char*>(Sci(SCI_GETRANGEPOINTER, 0, gap)), size_t(gap));
+    if (length > gap)
+        std::memcpy(text.data() + gap,
+                    reinterpret_cast<const char*>(Sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), length - gap)),
+                    size_t(length - gap));
+    return text;
+}
+
 void CodeEditor::SetText(const QString& text)
 {
     SetTextUtf8(text.toUtf8());

@@ -188,6 +188,8 @@ public:
     void SetText(const QString& text);
     // The same for text already in UTF-8 (a file's own bytes).
     void SetTextUtf8(const QByteArray& bytes);
+    // The text as Scintilla holds it (UTF-8), copied in one piece.
+    QByteArray TextUtf8() const;
     bool LoadFile(const QString& path);
     bool SaveFile(const QString& path, bool clearUndo = false);
     bool Modified() const;
