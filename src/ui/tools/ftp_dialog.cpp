@@ -710,6 +710,12 @@ void FtpDialog::download(const QMimeData* data, QObject* source)
                  .arg(shown(name)));
         return;
     }
+    // "Tento počítač" is no folder: nothing may land relative to the
+    // program's working folder.
+    if (!QDir::isAbsolutePath(m_files->GetPath())) {
+        warn(QStringLiteral("Soubor %1 nebyl stažen: v místním seznamu vyberte složku.").arg(shown(name)));
+        return;
+    }
     FtpRequest r;
     r.op = FtpRequest::Op::Download;
     r.remotePath = currentRemotePath();
