@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     if (!bench::writeFile(path, bench::generatedPage(20 * 1024 * 1024).toUtf8()))
         return 1;
 
+    // Before the page opens: the timers keep the intervals they start with.
+    velvane::DocumentWindow::setJournalTiming(20, 50);
     velvane::SettingsStore settings(dir.filePath(QStringLiteral("velvane.conf")));
     velvane::ScriptedPrompts prompts;
     velvane::Clock clock;
