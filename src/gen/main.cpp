@@ -25,8 +25,11 @@
 #include "gen/design_command.h"
 
 #include <QColor>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSize>
@@ -394,66 +397,130 @@ QString parseColor(const QString& text)
     return pColorToHex(c.red(), c.green(), c.blue());
 }
 
-Options parseOptions(const QStringList& args)
+// The options velvane-gen knows; all but --cancel take a value, given as
+// "--name value" or "--name=value".
+QList<QCommandLineOption> knownOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char* name : {"view", "selection", "color", "file", "setting", "now", "locale", "picture", "font",
+                             "preset", "as"})
+        options << QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s);
+    options << QCommandLineOption(u"cancel"_s);
+    return options;
+}
+
+// Words the tool reads as words but QCommandLineParser would read as options
+// ("-1", "-") are handed to the parser as stand-ins and given back after.
+class DashWords {
+public:
+    explicit DashWords(const QStringList& args)
+    {
+        for (const QString& arg : args) {
+            const bool dashWord = arg.startsWith(u'-') && !arg.startsWith(u"--"_s);
+            if (dashWord || arg.startsWith(Mark)) {
+                m_words << Mark + QString::number(m_originals.size());
+                m_originals << arg;
+            } else {
+                m_words << arg;
+            }
+        }
+    }
+    // What the parser is given, without the program's name.
+    const QStringList& words() const { return m_words; }
+    QString original(const QString& word) const
+    {
+        if (!word.startsWith(Mark))
+            return word;
+        return m_originals.value(word.mid(1).toInt());
+    }
+
+private:
+    static constexpr QChar Mark = QChar(u'\uE000'); // a private-use character
+    QStringList m_words;
+    QStringList m_originals;
+};
+
+bool parseWords(QCommandLineParser& parser, const QStringList& words)
+{
+    return parser.parse(QStringList{u"velvane-gen"_s} + words);
+}
+
+// The options the parser found, checked and stored in command-line order (so
+// that the first bad value is the one reported and --file answers keep their
+// order), and the words that are not options.
+Options readOptions(const QCommandLineParser& parser, const DashWords& dash)
 {
     Options o;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (optionsEnded || !arg.startsWith(u"--"_s)) {
-            o.positional << arg;
-            continue;
-        }
-        if (arg == u"--"_s) {
-            optionsEnded = true;
-            continue;
-        }
-        QString name = arg;
-        std::optional<QString> value;
-        if (const qsizetype eq = arg.indexOf(u'='); eq > 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-        }
-        if (name == u"--cancel"_s) {
-            if (value)
-                throw UsageError{u"--cancel takes no value"_s};
+    for (const QString& word : parser.positionalArguments())
+        o.positional << dash.original(word);
+    QHash<QString, qsizetype> seen;
+    for (const QString& name : parser.optionNames()) {
+        if (name == u"cancel"_s) {
             o.cancel = true;
             continue;
         }
-        static const QStringList known{u"--view"_s,    u"--selection"_s, u"--color"_s,   u"--file"_s,
-                                       u"--setting"_s, u"--now"_s,       u"--locale"_s,  u"--picture"_s,
-                                       u"--font"_s,    u"--preset"_s,    u"--as"_s};
-        if (!known.contains(name))
-            throw UsageError{u"unknown option \"%1\""_s.arg(name)};
-        if (!value) {
-            if (i + 1 >= args.size())
-                throw UsageError{u"%1 needs a value"_s.arg(name)};
-            value = args[++i];
-        }
-        if (name == u"--view"_s)
-            o.view = viewNumber(*value);
-        else if (name == u"--selection"_s)
-            o.selection = *value;
-        else if (name == u"--color"_s)
-            o.color = parseColor(*value);
-        else if (name == u"--file"_s)
-            o.files->add(*value);
-        else if (name == u"--setting"_s)
-            o.settings << parseSetting(*value);
-        else if (name == u"--now"_s)
-            o.now = parseNow(*value);
-        else if (name == u"--picture"_s)
-            o.picture = parsePicture(*value);
-        else if (name == u"--font"_s)
-            o.fonts << *value;
-        else if (name == u"--preset"_s)
-            o.presets << parsePreset(*value);
-        else if (name == u"--as"_s)
-            o.insertAs = *value;
+        const QString value = dash.original(parser.values(name).value(seen[name]++));
+        if (name == u"view"_s)
+            o.view = viewNumber(value);
+        else if (name == u"selection"_s)
+            o.selection = value;
+        else if (name == u"color"_s)
+            o.color = parseColor(value);
+        else if (name == u"file"_s)
+            o.files->add(value);
+        else if (name == u"setting"_s)
+            o.settings << parseSetting(value);
+        else if (name == u"now"_s)
+            o.now = parseNow(value);
+        else if (name == u"picture"_s)
+            o.picture = parsePicture(value);
+        else if (name == u"font"_s)
+            o.fonts << value;
+        else if (name == u"preset"_s)
+            o.presets << parsePreset(value);
+        else if (name == u"as"_s)
+            o.insertAs = value;
         else
-            o.locale = parseLocale(*value);
+            o.locale = parseLocale(value);
     }
     return o;
+}
+
+// Options and words, in any order; "--" ends the options.
+Options parseOptions(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(knownOptions());
+    const DashWords dash(args);
+    const QStringList& words = dash.words();
+    if (parseWords(parser, words))
+        return readOptions(parser, dash);
+
+    // The parser names every problem of the line at once; the tool reports
+    // the first one on the line. Find the first word that makes a prefix of
+    // the line fail (an option without its value counts only at the end).
+    for (qsizetype k = 1; k <= words.size(); ++k) {
+        if (parseWords(parser, words.first(k)))
+            continue;
+        const QString& word = words[k - 1];
+        const QStringList unknown = parser.unknownOptionNames();
+        const bool wantsValue = unknown.isEmpty() && !word.contains(u'=');
+        if (wantsValue && k < words.size())
+            continue;
+        UsageError problem;
+        if (!unknown.isEmpty())
+            problem.message = u"unknown option \"--%1\""_s.arg(unknown.last());
+        else if (wantsValue)
+            problem.message = u"%1 needs a value"_s.arg(word);
+        else
+            problem.message = u"--cancel takes no value"_s; // the one option without a value
+        // A bad value before the problem comes first.
+        parseWords(parser, words.first(k - 1));
+        readOptions(parser, dash);
+        throw problem;
+    }
+    throw UsageError{parser.errorText()}; // not reached: the whole line failed
 }
 
 void print(FILE* stream, const QString& text)

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 using namespace velvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -76,6 +77,31 @@ private Q_SLOTS:
         QTEST(*final(st, "Toolbar:absolute", CommandState::Pressed), "pressed");
         QCOMPARE(*final(st, "Toolbar:dopredu"), status == 3);
         QVERIFY(commandStatesFor(CommandEvent::DesignClicked, 1, s).isEmpty());
+    }
+
+    // Each layer button follows the status of its own command only.
+    void layerButtonsReadTheirOwnCommand_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("to the front") << 5041 << u"Toolbar:dopredu"_s;
+        QTest::newRow("to the back") << 5040 << u"Toolbar:dozadu"_s;
+        QTest::newRow("one layer forward") << 5037 << u"Toolbar:vpred"_s;
+        QTest::newRow("one layer back") << 5036 << u"Toolbar:zpet"_s;
+    }
+    void layerButtonsReadTheirOwnCommand()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, button);
+        ComponentStatus s;
+        s.status5041 = command == 5041 ? 3 : 0;
+        s.status5040 = command == 5040 ? 3 : 0;
+        s.status5037 = command == 5037 ? 3 : 0;
+        s.status5036 = command == 5036 ? 3 : 0;
+        QCOMPARE(s.status(static_cast<DesignCommand>(command)), 3);
+        const CommandStates st = commandStatesFor(CommandEvent::DesignClicked, 2, s);
+        for (const char* other : {"Toolbar:dopredu", "Toolbar:dozadu", "Toolbar:vpred", "Toolbar:zpet"})
+            QCOMPARE(*final(st, other), button == QLatin1String(other));
     }
 
     void closingDisablesAllButNewAndOpen()

@@ -141,19 +141,23 @@ CommandStates positioningCommands(int view, const ComponentStatus& s)
         return out;
     const struct {
         const char* key;
-        int status;
-    } toggles[] = {{"absolute", s.status5028}, {"lock", s.status5027}};
+        DesignCommand command;
+    } toggles[] = {{"absolute", DesignCommand::Absolute}, {"lock", DesignCommand::Lock}};
     for (const auto& t : toggles) {
         const QString name = QStringLiteral("Toolbar:") + QLatin1String(t.key);
-        add(out, name, t.status == 3 || t.status == 7);
-        add(out, name, t.status == 7, CommandState::Pressed);
+        const int status = s.status(t.command);
+        add(out, name, status == DesignStatusAvailable || status == DesignStatusOn);
+        add(out, name, status == DesignStatusOn, CommandState::Pressed);
     }
     const struct {
         const char* key;
-        int status;
-    } order[] = {{"dopredu", s.status5041}, {"dozadu", s.status5040}, {"vpred", s.status5037}, {"zpet", s.status5036}};
+        DesignCommand command;
+    } order[] = {{"dopredu", DesignCommand::ToFront},
+                 {"dozadu", DesignCommand::ToBack},
+                 {"vpred", DesignCommand::Forward},
+                 {"zpet", DesignCommand::Backward}};
     for (const auto& o : order)
-        add(out, QStringLiteral("Toolbar:") + QLatin1String(o.key), o.status == 3);
+        add(out, QStringLiteral("Toolbar:") + QLatin1String(o.key), s.status(o.command) == DesignStatusAvailable);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/command_ids.h"
+
 #include <QList>
 #include <QString>
 
@@ -35,10 +37,28 @@ struct ComponentStatus {
     bool colorSyntax = false;        // code editor
     bool showBorders = false;        // design component
     bool showDetails = false;        // design component
+    // The design view's QueryStatus for the positioning commands, each named
+    // by its DesignCommand number: Absolute, Lock, ToFront, ToBack, Forward,
+    // Backward. Read them through status().
     int status5028 = 0, status5027 = 0, status5041 = 0, status5040 = 0, status5037 = 0, status5036 = 0;
     // The design view's activity when it is the active view; unknown, the
     // design view enables every clipboard and undo command.
     std::optional<DesignActivity> design;
+
+    // The reported status of a positioning command; 0 (not available) for
+    // any other command.
+    int status(DesignCommand command) const
+    {
+        switch (command) {
+        case DesignCommand::Absolute: return status5028;
+        case DesignCommand::Lock: return status5027;
+        case DesignCommand::ToFront: return status5041;
+        case DesignCommand::ToBack: return status5040;
+        case DesignCommand::Forward: return status5037;
+        case DesignCommand::Backward: return status5036;
+        default: return 0;
+        }
+    }
 };
 
 // Everything on or off (pZablokovatVsechnyTlacitka).

@@ -49,7 +49,7 @@ struct CatalogueAction {
     bool caretInside = false; // Replace: caret after start, as pInsertSnippet puts it
     QString target;    // Dialog: form; Menu: item; Popup, Submenu: menu objectName
     QList<QPair<QString, QString>> presets; // Dialog: control (or flag) and value
-    int design = 0;    // Design, CodeOrDesign: the ExecCommand number
+    int design = 0;    // Design, CodeOrDesign: the ExecCommand number (a DesignCommand)
     int number = 0;    // CustomButton: 1 to 6
     QString filter;    // StyleSheetLink, Movie: the Open dialog filter
     MovieObject movie; // Movie

@@ -1,6 +1,7 @@
 // The rows of the HTML toolbars and of the Format and Paste menus. Every text
 // here is inserted character for character; keep CR LF and TAB as written.
 
+#include "core/commands/command_ids.h"
 #include "core/commands/html_catalogue.h"
 
 namespace velvane {
@@ -52,19 +53,19 @@ CatalogueAction menu(const QString& item)
     return a;
 }
 
-CatalogueAction design(int command)
+CatalogueAction design(DesignCommand command)
 {
     CatalogueAction a;
     a.kind = Kind::Design;
-    a.design = command;
+    a.design = commandNumber(command);
     return a;
 }
 
-CatalogueAction codeOrDesign(const QString& start, const QString& end, int command)
+CatalogueAction codeOrDesign(const QString& start, const QString& end, DesignCommand command)
 {
     CatalogueAction a = wrap(start, end);
     a.kind = Kind::CodeOrDesign;
-    a.design = command;
+    a.design = commandNumber(command);
     return a;
 }
 
@@ -207,20 +208,20 @@ QList<HtmlToolbar> buildToolbars()
         button(u"table"_s, u"Vložit tabulku"_s, dialog(u"frmTable"_s)),
         button(u"fasttable"_s, u"Rychlá tabulka"_s, dialog(u"frmFastTable"_s)),
         buttonSeparator(),
-        button(u"td"_s, u"Buňka"_s, codeOrDesign(u"<td>"_s, u"</td>"_s, 5019)),
-        button(u"tr"_s, u"Řádek"_s, codeOrDesign(u"<tr>"_s, u"</tr>"_s, 5021)),
-        button(u"col"_s, u"Sloupec"_s, design(5020)),
+        button(u"td"_s, u"Buňka"_s, codeOrDesign(u"<td>"_s, u"</td>"_s, DesignCommand::InsertCell)),
+        button(u"tr"_s, u"Řádek"_s, codeOrDesign(u"<tr>"_s, u"</tr>"_s, DesignCommand::InsertRow)),
+        button(u"col"_s, u"Sloupec"_s, design(DesignCommand::InsertColumn)),
         button(u"headtd"_s, u"Hlavičková buňka"_s, wrap(u"<th>"_s, u"</th>"_s)),
         button(u"caption"_s, u"Nadpis tabulky"_s, wrap(u"<caption>"_s, u"</caption>"_s)),
         button(u"head"_s, u"Hlavička"_s, wrap(u"<thead>"_s, u"</thead>"_s)),
         button(u"body"_s, u"Tělo"_s, wrap(u"<tbody>"_s, u"</tbody>"_s)),
         button(u"foot"_s, u"Patička"_s, wrap(u"<tfoot>"_s, u"</tfoot>"_s)),
         buttonSeparator(),
-        button(u"sloucit"_s, u"Sloučit buňky"_s, design(5029)),
-        button(u"rozdelit"_s, u"Rozdělit buňky"_s, design(5047)),
-        button(u"deltd"_s, u"Odstranit buňku"_s, design(5005)),
-        button(u"deltr"_s, u"Odstranit řádek"_s, design(5007)),
-        button(u"delcol"_s, u"Odstranit sloupec"_s, design(5006)),
+        button(u"sloucit"_s, u"Sloučit buňky"_s, design(DesignCommand::MergeCells)),
+        button(u"rozdelit"_s, u"Rozdělit buňky"_s, design(DesignCommand::SplitCell)),
+        button(u"deltd"_s, u"Odstranit buňku"_s, design(DesignCommand::DeleteCells)),
+        button(u"deltr"_s, u"Odstranit řádek"_s, design(DesignCommand::DeleteRows)),
+        button(u"delcol"_s, u"Odstranit sloupec"_s, design(DesignCommand::DeleteColumns)),
     }});
 
     t.append({5, u"Seznamy"_s, {
@@ -380,9 +381,9 @@ QList<HtmlMenuItem> buildMenuItems()
         item(u"mnuFormatPJustify"_s, u"<p align=\"justify\"> </p>"_s, paragraph,
              wrap(u"<p align=\"justify\">"_s, u"</p>"_s)),
         gap(format),
-        item(u"mnuFormatBold"_s, u"Tučné písmo"_s, format, codeOrDesign(u"<b>"_s, u"</b>"_s, 5000), u"Ctrl+B"_s),
-        item(u"mnuFormatItalic"_s, u"Text kurzívou"_s, format, codeOrDesign(u"<i>"_s, u"</i>"_s, 5023), u"Ctrl+I"_s),
-        item(u"mnuFormatUnderline"_s, u"Podtržené písmo"_s, format, codeOrDesign(u"<u>"_s, u"</u>"_s, 5048),
+        item(u"mnuFormatBold"_s, u"Tučné písmo"_s, format, codeOrDesign(u"<b>"_s, u"</b>"_s, DesignCommand::Bold), u"Ctrl+B"_s),
+        item(u"mnuFormatItalic"_s, u"Text kurzívou"_s, format, codeOrDesign(u"<i>"_s, u"</i>"_s, DesignCommand::Italic), u"Ctrl+I"_s),
+        item(u"mnuFormatUnderline"_s, u"Podtržené písmo"_s, format, codeOrDesign(u"<u>"_s, u"</u>"_s, DesignCommand::Underline),
              u"Ctrl+U"_s),
         gap(format),
         item(heading, u"Velikost nadpisu"_s, format, submenu(heading)),

@@ -1,6 +1,7 @@
 #include "ui/editor/code_editor.h"
 
 #include "core/app/safe_file.h"
+#include "core/commands/command_ids.h"
 #include "core/editor/lexer.h"
 #include "ui/editor/editor_accessibility.h"
 #include "ui/editor/syntax_lexer.h"
@@ -39,33 +40,33 @@ namespace {
 // keys they own. Keys of commands not run by Scintilla itself are handled in
 // CodeEditor::keyPressEvent (Scintilla's case mapping knows only ASCII).
 struct KeyedCommand {
-    int command;
+    EditorCommand command;
     QsciCommand::Command qsci;
     bool runByScintilla;
 };
 
 constexpr KeyedCommand kKeyedCommands[] = {
-    {125, QsciCommand::SelectionUpperCase, false},
-    {129, QsciCommand::Undo, true},
-    {137, QsciCommand::SelectAll, true},
-    {139, QsciCommand::Redo, true},
-    {140, QsciCommand::Paste, true},
-    {147, QsciCommand::SelectionLowerCase, false},
-    {149, QsciCommand::LineUp, true},
-    {157, QsciCommand::LineDown, true},
-    {160, QsciCommand::LineDelete, true},
-    {161, QsciCommand::LineCut, true},
-    {189, QsciCommand::DocumentStart, true},
-    {191, QsciCommand::DocumentEnd, true},
-    {195, QsciCommand::Delete, true},
-    {197, QsciCommand::SelectionCut, true},
-    {198, QsciCommand::SelectionCopy, true},
+    {EditorCommand::UpperCase, QsciCommand::SelectionUpperCase, false},
+    {EditorCommand::Undo, QsciCommand::Undo, true},
+    {EditorCommand::SelectAll, QsciCommand::SelectAll, true},
+    {EditorCommand::Redo, QsciCommand::Redo, true},
+    {EditorCommand::Paste, QsciCommand::Paste, true},
+    {EditorCommand::LowerCase, QsciCommand::SelectionLowerCase, false},
+    {EditorCommand::LineUp, QsciCommand::LineUp, true},
+    {EditorCommand::LineDown, QsciCommand::LineDown, true},
+    {EditorCommand::DeleteLine, QsciCommand::LineDelete, true},
+    {EditorCommand::CutLine, QsciCommand::LineCut, true},
+    {EditorCommand::DocumentStart, QsciCommand::DocumentStart, true},
+    {EditorCommand::DocumentEnd, QsciCommand::DocumentEnd, true},
+    {EditorCommand::Delete, QsciCommand::Delete, true},
+    {EditorCommand::Cut, QsciCommand::SelectionCut, true},
+    {EditorCommand::Copy, QsciCommand::SelectionCopy, true},
 };
 
 bool RunByScintilla(int command)
 {
     return std::any_of(std::begin(kKeyedCommands), std::end(kKeyedCommands),
-                       [command](const KeyedCommand& k) { return k.command == command && k.runByScintilla; });
+                       [command](const KeyedCommand& k) { return commandNumber(k.command) == command && k.runByScintilla; });
 }
 
 // The look before any settings are applied; -1 where the system's colours serve.
@@ -139,7 +140,7 @@ void CodeEditorGlobals::EnsureHotkeys(QsciScintilla* pristine)
                 if (c->alternateKey())
                     keys.append(c->alternateKey());
             }
-            defaults.insert(k.command, keys);
+            defaults.insert(commandNumber(k.command), keys);
         }
         m_defaultHotkeys = defaults;
     }
@@ -622,8 +623,9 @@ bool CodeEditor::Find(bool forward)
 
 bool CodeEditor::ExecuteCmd(int n)
 {
-    const int times = n == 187 ? 1 : std::max(1, m_repeatCount);
-    if (n != 187)
+    const bool asksRepeat = n == commandNumber(EditorCommand::SetRepeatCount);
+    const int times = asksRepeat ? 1 : std::max(1, m_repeatCount);
+    if (!asksRepeat)
         m_repeatCount = 1;
     if (times > 1)
         beginUndoAction();
@@ -639,85 +641,85 @@ bool CodeEditor::ExecuteCmd(int n)
 
 bool CodeEditor::RunCommand(int n)
 {
-    switch (n) {
-    case 125:
+    switch (static_cast<EditorCommand>(n)) {
+    case EditorCommand::UpperCase:
         ChangeCase(true);
         return true;
-    case 127:
+    case EditorCommand::Outdent:
         IndentLines(false);
         return true;
-    case 129:
+    case EditorCommand::Undo:
         undo();
         return true;
-    case 137:
+    case EditorCommand::SelectAll:
         Sci(SCI_SELECTALL);
         return true;
-    case 139:
+    case EditorCommand::Redo:
         redo();
         return true;
-    case 140:
+    case EditorCommand::Paste:
         paste();
         return true;
-    case 147:
+    case EditorCommand::LowerCase:
         ChangeCase(false);
         return true;
-    case 149:
+    case EditorCommand::LineUp:
         Sci(SCI_LINEUP);
         return true;
-    case 157:
+    case EditorCommand::LineDown:
         Sci(SCI_LINEDOWN);
         return true;
-    case 160:
+    case EditorCommand::DeleteLine:
         Sci(SCI_LINEDELETE);
         return true;
-    case 161:
+    case EditorCommand::CutLine:
         Sci(SCI_LINECUT);
         return true;
-    case 163:
+    case EditorCommand::Indent:
         IndentLines(true);
         return true;
-    case 169:
+    case EditorCommand::ReplaceDialog:
         Q_EMIT findDialogRequested(true);
         return true;
-    case 174:
+    case EditorCommand::FindPrevious:
         Find(false);
         return true;
-    case 176:
+    case EditorCommand::FindNext:
         Find(true);
         return true;
-    case 178:
+    case EditorCommand::FindDialog:
         Q_EMIT findDialogRequested(false);
         return true;
-    case 187:
+    case EditorCommand::SetRepeatCount:
         Q_EMIT repeatCountRequested();
         return true;
-    case 189:
+    case EditorCommand::DocumentStart:
         Sci(SCI_DOCUMENTSTART);
         return true;
-    case 191:
+    case EditorCommand::DocumentEnd:
         Sci(SCI_DOCUMENTEND);
         return true;
-    case 193:
+    case EditorCommand::DeleteBlankLines:
         DeleteBlankLines();
         return true;
-    case 195:
+    case EditorCommand::Delete:
         Sci(SCI_CLEAR);
         return true;
-    case 197:
+    case EditorCommand::Cut:
         cut();
         return true;
-    case 198:
+    case EditorCommand::Copy:
         copy();
         return true;
-    case 204:
+    case EditorCommand::BookmarkToggle:
         ToggleBookmark();
         return true;
-    case 205:
-    case 206: {
+    case EditorCommand::BookmarkPrevious:
+    case EditorCommand::BookmarkNext: {
         const unsigned mask = 1u << BookmarkMarker;
         const int caretLine = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
         int line = -1;
-        if (n == 205) {
+        if (n == commandNumber(EditorCommand::BookmarkPrevious)) {
             if (caretLine > 0)
                 line = markerFindPrevious(caretLine - 1, mask);
             if (line < 0)
@@ -730,27 +732,27 @@ bool CodeEditor::RunCommand(int n)
         GoToBookmark(line);
         return true;
     }
-    case 207:
+    case EditorCommand::BookmarkClearAll:
         markerDeleteAll(BookmarkMarker);
         return true;
-    case 208:
+    case EditorCommand::BookmarkFirst:
         GoToBookmark(markerFindNext(0, 1u << BookmarkMarker));
         return true;
-    case 209:
+    case EditorCommand::BookmarkLast:
         GoToBookmark(markerFindPrevious(LineCount() - 1, 1u << BookmarkMarker));
         return true;
-    case 213:
+    case EditorCommand::MacroRecord:
         ToggleMacroRecording();
         return true;
-    case 224:
+    case EditorCommand::SettingsDialog:
         Q_EMIT settingsDialogRequested();
         return true;
-    case 229:
+    case EditorCommand::DropSelection:
         DropSelection();
         return true;
     default:
-        if (n >= 214 && n <= 223) {
-            PlayMacro(n - 213);
+        if (n >= commandNumber(EditorCommand::MacroPlay1) && n <= commandNumber(EditorCommand::MacroPlay10)) {
+            PlayMacro(n - commandNumber(EditorCommand::MacroPlay1) + 1);
             return true;
         }
         return false;
@@ -1335,7 +1337,7 @@ void CodeEditor::ApplyHotkeys()
         if (!k.runByScintilla)
             continue;
         if (QsciCommand* c = set->find(k.qsci)) {
-            const QList<int> keys = CodeEditorGlobals::Hotkeys(k.command);
+            const QList<int> keys = CodeEditorGlobals::Hotkeys(commandNumber(k.command));
             c->setKey(keys.value(0));
             c->setAlternateKey(keys.value(1));
         }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/commands/command_ids.h"
 #include "ui/editor/qscintilla.h"
 
 #include <array>
@@ -35,7 +36,11 @@ struct SelectionRange {
 
 // Commands whose default shortcuts are taken away at start-up, so that the
 // main window's menu shortcuts reach the menus.
-inline constexpr std::array<int, 8> RemovedHotkeyCommands{197, 140, 198, 161, 129, 139, 160, 187};
+inline constexpr std::array<int, 8> RemovedHotkeyCommands{
+    commandNumber(EditorCommand::Cut),      commandNumber(EditorCommand::Paste),
+    commandNumber(EditorCommand::Copy),     commandNumber(EditorCommand::CutLine),
+    commandNumber(EditorCommand::Undo),     commandNumber(EditorCommand::Redo),
+    commandNumber(EditorCommand::DeleteLine), commandNumber(EditorCommand::SetRepeatCount)};
 
 // State shared by every editor: shortcut bindings, registered languages and
 // recorded macros.
@@ -214,7 +219,7 @@ public:
     // column; a column past the line's end means the end.
     bool SetCaretPos(int line, int col);
 
-    // Search used by commands 174 and 176.
+    // Search used by EditorCommand::FindPrevious and FindNext.
     QString FindText() const { return m_findText; }
     void SetFindText(const QString& text) { m_findText = text; }
     bool FindMatchCase() const { return m_findMatchCase; }
@@ -228,7 +233,8 @@ public:
 
     // Runs command n; false when the number is not known.
     bool ExecuteCmd(int n);
-    // Times the next ExecuteCmd runs its command (command 187 asks for it).
+    bool ExecuteCmd(EditorCommand command) { return ExecuteCmd(commandNumber(command)); }
+    // Times the next ExecuteCmd runs its command (EditorCommand::SetRepeatCount asks for it).
     void SetRepeatCount(int count) { m_repeatCount = count; }
     int RepeatCount() const { return m_repeatCount; }
 
@@ -328,7 +334,7 @@ Q_SIGNALS:
     void mouseButtonEvent(int button, QPoint pos);
     void findDialogRequested(bool replace);
     void repeatCountRequested();
-    // Command 224: the editor's own settings dialog (editor_settings_dialog.h).
+    // EditorCommand::SettingsDialog: the editor's own settings dialog (editor_settings_dialog.h).
     void settingsDialogRequested();
 
 protected:
