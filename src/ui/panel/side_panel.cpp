@@ -68,9 +68,15 @@ SidePanel::SidePanel(MainWindow& main, QStackedWidget* pages)
         Q_EMIT dataReady();
     });
     promise->start();
-    QThreadPool::globalInstance()->start([promise, scriptFolder, tagFolder] {
-        promise->addResult(readPanelData(scriptFolder, tagFolder));
-        promise->finish();
+    // Read once the first window is drawn: the reading thread would share
+    // the processor with the start-up.
+    QTimer::singleShot(0, this, [promise, scriptFolder, tagFolder] {
+        QTimer::singleShot(0, [promise, scriptFolder, tagFolder] {
+            QThreadPool::globalInstance()->start([promise, scriptFolder, tagFolder] {
+                promise->addResult(readPanelData(scriptFolder, tagFolder));
+                promise->finish();
+            });
+        });
     });
 }
 
