@@ -31,26 +31,32 @@ int main(int argc, char** argv)
     velvane::AppContext ctx{&settings, &prompts, &clock};
 
     velvane::DocumentWindow doc(ctx);
+    // A switch ends in a callback; the benchmark waits for it.
+    auto switchTo = [&doc](const char* key) {
+        doc.switchView(QString::fromLatin1(key));
+        while (doc.isSwitching())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    };
     doc.resize(1000, 700);
     doc.show();
     QString problem;
     doc.loadFile(path, &problem);
     doc.setTag(path);
-    doc.switchView(QStringLiteral("design")); // the first entry creates the page
-    doc.switchView(QStringLiteral("html"));
+    switchTo("design"); // the first entry creates the page
+    switchTo("html");
 
     const double toDesign = bench::medianMs(5, [&] {
-        doc.switchView(QStringLiteral("design"));
-        doc.switchView(QStringLiteral("html"));
+        switchTo("design");
+        switchTo("html");
     });
     double back = 0;
     {
         std::vector<double> times;
         for (int i = 0; i < 5; ++i) {
-            doc.switchView(QStringLiteral("design"));
+            switchTo("design");
             QElapsedTimer t;
             t.start();
-            doc.switchView(QStringLiteral("html"));
+            switchTo("html");
             times.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         std::sort(times.begin(), times.end());

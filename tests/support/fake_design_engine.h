@@ -6,19 +6,40 @@
 #include "ui/commands/design_view.h"
 
 #include <QFile>
+#include <QList>
 #include <QWidget>
+
+#include <functional>
+#include <utility>
 
 namespace velvane::test {
 
 // A design engine whose answers the test decides.
 struct FakePage {
-    int queries = 0;             // QueryStatus calls
+    int queries = 0;             // state() calls
     int queriesInMessage = 0;    // of those, made while a page message was handled
     bool inMessage = false;
     enum class Answer { Text, Nothing, Dies } answer = Answer::Text;
     QString loaded;  // the copy's text as the engine read it
     QString edited;  // what the page gives back; the loaded text when empty
     DesignEngine::Events events;
+    // While set, loads and hand-overs wait until release(): a switch that
+    // takes its time.
+    bool hold = false;
+    QList<std::function<void()>> held;
+    void release()
+    {
+        hold = false;
+        for (const auto& answer : std::exchange(held, {}))
+            answer();
+    }
+    void answerLater(std::function<void()> answer)
+    {
+        if (hold)
+            held.append(std::move(answer));
+        else
+            answer();
+    }
 };
 
 class FakeEngine : public DesignEngine {
@@ -27,53 +48,53 @@ public:
     {
         m_page.events = events;
     }
+    // An engine that goes answers nothing more.
+    ~FakeEngine() override { m_page.held.clear(); }
     QWidget* widget() override { return m_widget; }
     void setPreview(bool) override {}
     bool isWebEngineCreated() const override { return true; }
-    bool LoadDocument(const QString& path) override
+    void loadFile(const QString& path, Done loaded) override
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        m_page.loaded = QString::fromUtf8(f.readAll());
-        if (m_page.loaded.startsWith(QChar(0xFEFF)))
-            m_page.loaded.remove(0, 1);
-        return true;
+        const bool read = f.open(QIODevice::ReadOnly);
+        const QString text = read ? QString::fromUtf8(f.readAll()) : QString();
+        m_page.answerLater([this, read, text, loaded] {
+            if (read) {
+                m_page.loaded = text;
+                if (m_page.loaded.startsWith(QChar(0xFEFF)))
+                    m_page.loaded.remove(0, 1);
+            }
+            loaded(read);
+        });
     }
-    bool SetDocumentHtml(const QString&, const QUrl&) override { return true; }
-    bool Refresh() override { return true; }
-    bool SaveDocument(const QString&) override { return false; }
-    QString DocumentHtml() override
+    void loadHtml(const QString&, const QUrl&, Done loaded) override { loaded(true); }
+    void reload(Done loaded) override { loaded(true); }
+    void serialize(Serialized done) override
     {
-        switch (m_page.answer) {
-        case FakePage::Answer::Text: return m_page.edited.isEmpty() ? m_page.loaded : m_page.edited;
-        case FakePage::Answer::Dies:
-            if (m_page.events.died)
-                m_page.events.died();
-            return QString();
-        case FakePage::Answer::Nothing: return QString();
-        }
-        return QString();
+        m_page.answerLater([this, done] {
+            switch (m_page.answer) {
+            case FakePage::Answer::Text: done(m_page.edited.isEmpty() ? m_page.loaded : m_page.edited); return;
+            case FakePage::Answer::Dies:
+                if (m_page.events.died)
+                    m_page.events.died();
+                done(std::nullopt);
+                return;
+            case FakePage::Answer::Nothing: done(std::nullopt); return;
+            }
+        });
     }
-    QString SelectionText() override { return {}; }
-    bool PasteHtml(const QString&) override { return false; }
-    QString BodyAttribute(const QString&) override { return {}; }
-    bool SetBodyAttribute(const QString&, const QString&) override { return false; }
-    bool RemoveBodyAttribute(const QString&) override { return false; }
-    QString BodyStyle(const QString&) override { return {}; }
-    bool SetBodyStyle(const QString&, const QString&) override { return false; }
-    void SetShowBorders(bool) override {}
-    void SetShowDetails(bool) override {}
-    void SetSnapToGrid(bool, int, int) override {}
-    bool ExecCommand(int) override { return false; }
-    int QueryStatus(int) override
+    void execCommand(const QString&, Done done) override { done(false); }
+    QVariantMap state() override
     {
         ++m_page.queries;
         m_page.queriesInMessage += m_page.inMessage;
-        return 0;
+        return {};
     }
-    QVariant EvaluateScript(const QString&) override { return {}; }
-    bool FindText(const QString&, bool, bool) override { return false; }
+    void pasteHtml(const QString&, Done done) override { done(false); }
+    void setBodyAttribute(const QString&, const QString&, Done done) override { done(false); }
+    void setBodyStyle(const QString&, const QString&, Done done) override { done(false); }
+    void find(const QString&, bool, bool, Done done) override { done(false); }
+    void setDisplayAids(bool, bool, bool, int, int) override {}
 
 private:
     FakePage& m_page;

@@ -1,4 +1,5 @@
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/dialogs/color_text.h"
@@ -51,7 +52,7 @@ private Q_SLOTS:
         Fixture f;
         DocumentWindow* doc =
             f.main.pNewDocument("<html><body bgcolor=\"#ffcc00\" leftmargin=\"20\"><p>x</p></body></html>", "html");
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QVERIFY(doc->DHTMLEdit()->isWebEngineCreated());
         f.withDialog(f.button(0, "body"), "frmBody", [&](QDialog* d) {
             // Opens with the body's attributes.
@@ -63,7 +64,7 @@ private Q_SLOTS:
             typeInto(d, "Text3", "5");
             click(d, "cmdOK");
         });
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         const QString text = doc->CodeMax()->Text();
         QVERIFY2(!text.contains("bgcolor"), qPrintable(text));
         QVERIFY2(text.contains("link=\"red\""), qPrintable(text));

@@ -3,6 +3,7 @@
 // that belong to somebody else.
 #include "core/app/safe_file.h"
 #include "support/fake_design_engine.h"
+#include "support/view_switch.h"
 #include "support/files.h"
 #include "support/write_fault.h"
 #include "ui/app/document_window.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
         writeFile(path, kPage1250);
         DocumentWindow* doc = f.main.pOpenFile(path);
         const QString original = doc->CodeMax()->Text();
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
         f.edit(doc, "<p>edited</p>");
         f.page.answer = test::FakePage::Answer(answer);
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(f.prompts.asked.last().message.text.contains(QStringLiteral("nelze převzít")));
 
         if (answer == int(test::FakePage::Answer::Nothing))
-            doc->switchView("html");
+            QVERIFY(test::switchView(doc, "html"));
         // A dead view hands the window back to the code view by itself.
         QTRY_COMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
         QCOMPARE(doc->CodeMax()->Text(), original);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         // The next switch starts the page afresh.
         f.page.answer = test::FakePage::Answer::Text;
         f.page.edited.clear();
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
         QVERIFY(!doc->DHTMLEdit()->hasDied());
         QCOMPARE(f.page.loaded, original);
@@ -124,12 +125,12 @@ private Q_SLOTS:
         const QString path = f.path("a.htm");
         writeFile(path, "<p>old</p>\n");
         DocumentWindow* doc = f.main.pOpenFile(path);
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         f.edit(doc, "<p>new</p>\n");
         QVERIFY(doc->isMarkedModified());
         {
             test::FaultHook full(failWrites);
-            doc->switchView("html");
+            QVERIFY(test::switchView(doc, "html"));
         }
         QCOMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
         QCOMPARE(doc->CodeMax()->Text(), QStringLiteral("<p>new</p>\n"));
@@ -139,7 +140,7 @@ private Q_SLOTS:
         // Going into the design view needs the copy: it stays in the code view.
         {
             test::FaultHook full(failWrites);
-            doc->switchView("design");
+            QVERIFY(test::switchView(doc, "design"));
         }
         QCOMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
         QCOMPARE(doc->CodeMax()->Text(), QStringLiteral("<p>new</p>\n"));
@@ -227,9 +228,9 @@ private Q_SLOTS:
         const QString users = f.path("site/.$page.htm");
         writeFile(users, "the user's own");
         DocumentWindow* doc = f.main.pOpenFile(path);
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->sJmenoTempu(), f.path("site/.$page-2.htm"));
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QCOMPARE(doc->CodeMax()->Text(), QStringLiteral("<p>page</p>"));
         QCOMPARE(readFile(users), QByteArray("the user's own"));
         f.main.mdiTabs()->tabCloseRequested(0);
@@ -273,7 +274,7 @@ private Q_SLOTS:
         writeFile(path, kPage1250);
         DocumentWindow* doc = f.main.pOpenFile(path);
         const QString original = doc->CodeMax()->Text();
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
         const QList<pid_t> renderers = ownRenderers();
         QVERIFY(!renderers.isEmpty());
@@ -286,9 +287,9 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), kPage1250);
 
         // A fresh page the next time.
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QCOMPARE(doc->CodeMax()->Text(), original);
     }
 };

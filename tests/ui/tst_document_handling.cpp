@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -56,6 +60,91 @@ private Q_SLOTS:
         const int once = f.page.queries;
         QTest::qWait(0);
         QCOMPARE(f.page.queries, once);
+    }
+
+    // A switch that takes its time: the window says it is busy, the document
+    // takes no input meanwhile, and a command that comes is refused with the
+    // reason in the status bar; the switch then ends with nothing lost.
+    void switchUnderWay()
+    {
+        Fixture f;
+        const QString path = f.path("page.htm");
+        writeFile(path, "<p>page</p>\n");
+        DocumentWindow* doc = f.main.pOpenFile(path);
+        f.page.hold = true;
+        doc->switchView("design");
+        QVERIFY(doc->isSwitching());
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
+        QVERIFY(!doc->CodeMax()->isEnabled());
+        QLabel* busy = nullptr;
+        QTRY_VERIFY((busy = doc->findChild<QLabel*>("lblSwitching")) && busy->isVisible());
+        QCOMPARE(busy->text(), QStringLiteral("Probíhá přepnutí zobrazení…"));
+        QCOMPARE(f.main.pSaveDocument(), 1);
+        QVERIFY2(f.main.panelText(2).startsWith(QStringLiteral("Probíhá přepnutí zobrazení")),
+                 qPrintable(f.main.panelText(2)));
+        doc->switchView("preview");
+        QVERIFY(doc->Toolbar()->findChild<QAction*>("design")->isChecked());
+        f.page.release();
+        QVERIFY(!doc->isSwitching());
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
+        QVERIFY(!busy->isVisible());
+        QCOMPARE(f.page.loaded, QStringLiteral("<p>page</p>\n"));
+
+        // Back to the code view once the page has handed its text over.
+        f.edit(doc, "<p>edited</p>\n");
+        f.page.hold = true;
+        doc->switchView("html");
+        QVERIFY(doc->isSwitching());
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
+        f.page.release();
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
+        QVERIFY(doc->CodeMax()->isEnabled());
+        QCOMPARE(doc->CodeMax()->Text(), QStringLiteral("<p>edited</p>\n"));
+        QCOMPARE(f.main.pSaveDocument(), 0);
+        QCOMPARE(readFile(path), QByteArray("<p>edited</p>\n"));
+    }
+
+    // Saving from the design view goes on once the page's text is there.
+    void saveWaitsForThePage()
+    {
+        Fixture f;
+        const QString path = f.path("page.htm");
+        writeFile(path, "<p>page</p>\n");
+        DocumentWindow* doc = f.main.pOpenFile(path);
+        doc->switchView("design");
+        f.edit(doc, "<p>saved</p>\n");
+        f.page.hold = true;
+        QCOMPARE(f.main.pSaveDocument(), 1);
+        QVERIFY2(f.main.panelText(2).startsWith(QStringLiteral("Probíhá převzetí změn")),
+                 qPrintable(f.main.panelText(2)));
+        QCOMPARE(readFile(path), QByteArray("<p>page</p>\n"));
+        QVERIFY(doc->isMarkedModified());
+        f.page.release();
+        QCOMPARE(readFile(path), QByteArray("<p>saved</p>\n"));
+        QCOMPARE(f.main.panelText(2), QStringLiteral("Uloženo"));
+        QCOMPARE(f.main.lSaveResult(), 0);
+        QVERIFY(!doc->isMarkedModified());
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
+    }
+
+    // A document closed while its page loads: the page's answer finds
+    // nobody, the copy goes, the file stays as it was.
+    void closedDuringSwitch()
+    {
+        Fixture f;
+        const QString path = f.path("page.htm");
+        writeFile(path, "<p>page</p>\n");
+        QPointer<DocumentWindow> doc = f.main.pOpenFile(path);
+        f.page.hold = true;
+        doc->switchView("design");
+        const QString copy = doc->sJmenoTempu();
+        QVERIFY(QFileInfo::exists(copy));
+        f.main.mdiTabs()->tabCloseRequested(0);
+        QTRY_VERIFY(doc.isNull());
+        QVERIFY(f.page.held.isEmpty());
+        f.page.release();
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(readFile(path), QByteArray("<p>page</p>\n"));
     }
 
     void lineBreaksStayTheDocumentsOwn_data()

@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "support/view_switch.h"
 #include "support/main_window_fixture.h"
 #include "ui/app/document_window.h"
 #include "ui/app/open_choice_dialog.h"
@@ -187,16 +188,16 @@ private Q_SLOTS:
         Fixture f;
         DocumentWindow* doc = f.main.pNewDocument("<html><body><p>Žluťoučký kůň</p></body></html>", "html");
         QVERIFY(!doc->DHTMLEdit()); // created when the view is first entered
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("2"));
         QVERIFY(doc->DHTMLEdit());
         QCOMPARE(doc->sJmenoTempu(), f.env.temp() + QStringLiteral("/.$nový1.htm"));
         QVERIFY(QFileInfo::exists(doc->sJmenoTempu()));
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("1"));
         QVERIFY(doc->CodeMax()->Text().contains(QStringLiteral("<p>Žluťoučký kůň</p>")));
         QVERIFY(!doc->isMarkedModified());
-        doc->switchView("html"); // also on the view shown: writes and reloads
+        QVERIFY(test::switchView(doc, "html")); // also on the view shown: writes and reloads
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("1"));
         QVERIFY(doc->CodeMax()->Text().contains(QStringLiteral("<p>Žluťoučký kůň</p>")));
     }
@@ -207,7 +208,7 @@ private Q_SLOTS:
         const QString path = f.path("web/a.htm");
         writeFile(path, "<html><body>a</body></html>");
         DocumentWindow* doc = f.main.pOpenFile(path);
-        doc->switchView("preview");
+        QVERIFY(test::switchView(doc, "preview"));
         QCOMPARE(doc->sAktivniMod(), QStringLiteral("3"));
         const QString copy = f.path("web/.$a.htm");
         QCOMPARE(doc->sJmenoTempu(), copy);
@@ -341,12 +342,12 @@ private Q_SLOTS:
         DocumentWindow* doc = f.main.pNewDocument("<html><body>x</body></html>", "html");
         QAction* comment = f.main.findChild<QAction*>("mnuPasteComment");
         QVERIFY(comment->isEnabled());
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QVERIFY(!comment->isEnabled());
-        doc->switchView("preview");
+        QVERIFY(test::switchView(doc, "preview"));
         QVERIFY(!f.main.findChild<QAction*>("mnuFileSave")->isEnabled());
         QVERIFY(!f.main.findChild<QMenu*>("mnuEdit")->isEnabled());
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QVERIFY(comment->isEnabled());
         QVERIFY(f.main.findChild<QAction*>("mnuFileSave")->isEnabled());
     }

@@ -1,4 +1,5 @@
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/dialogs/up_down.h"
@@ -160,11 +161,11 @@ private Q_SLOTS:
         doc->CodeMax()->selectAll();
         QTRY_VERIFY(f.action("mnuEditCut")->isEnabled());
         QVERIFY(!f.button("ToolbarHTML(4)", "col")->isEnabled());
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QVERIFY(f.button("ToolbarHTML(4)", "col")->isEnabled());
         QVERIFY(!f.button("ToolbarHTML(4)", "headtd")->isEnabled());
         QVERIFY(!f.action("mnuEditIndent")->isEnabled());
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QVERIFY(f.action("mnuEditIndent")->isEnabled());
         QVERIFY(f.main.findChild<QMenu*>("mnuFlags")->menuAction()->isEnabled());
         f.main.findChild<QAction*>("mnuFileClose")->trigger();
@@ -182,7 +183,7 @@ private Q_SLOTS:
         detail->trigger();
         QVERIFY(doc->CodeMax()->DisplayWhitespace());
         QVERIFY(detail->isChecked());
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QVERIFY(!detail->isChecked()); // the design view's own flag
         QAction* border = f.button("Toolbar", "border");
         const bool before = border->isChecked();

@@ -1,5 +1,6 @@
 #include "core/commands/html_catalogue.h"
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/commands/html_commands.h"
@@ -110,11 +111,11 @@ private Q_SLOTS:
     {
         Fixture f;
         DocumentWindow* doc = f.main.pNewDocument("<html><body><p>slovo</p></body></html>", "html");
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QVERIFY(doc->DHTMLEdit()->ExecCommand(5035)); // select all
         f.main.findChild<QAction*>("mnuFormatBold")->trigger();
-        QCOMPARE(doc->DHTMLEdit()->QueryStatus(5000), 7);
-        doc->switchView("html");
+        QTRY_COMPARE(doc->DHTMLEdit()->QueryStatus(5000), 7); // once the page has said
+        QVERIFY(test::switchView(doc, "html"));
         QVERIFY(doc->CodeMax()->Text().contains("<b>slovo</b>"));
     }
 };

@@ -1,5 +1,6 @@
 #include "core/app/startup_rules.h"
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -98,12 +99,12 @@ private Q_SLOTS:
         QCOMPARE(ActiveMode(f.main), 5);
         pInsertSnippet(f.main, "<b>", "", "</b>", false, true); // no document: nothing, no crash
         DocumentWindow* doc = f.main.pNewDocument("<html><head></head><body>x</body></html>", "html");
-        doc->switchView("preview");
+        QVERIFY(test::switchView(doc, "preview"));
         QCOMPARE(ActiveMode(f.main), 3);
         pInsertSnippet(f.main, "<b>", "", "</b>", false, true);
         pInsertIntoHead(f.main, "<x>", "<head><x></head>");
         QCOMPARE(GetSelectedText(f.main), QString());
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QCOMPARE(doc->CodeMax()->Text().count("<b>"), 0);
         QVERIFY(!doc->CodeMax()->Text().contains("<x>"));
     }
@@ -112,10 +113,10 @@ private Q_SLOTS:
     {
         Fixture f;
         DocumentWindow* doc = f.main.pNewDocument("<html><body><p id=\"p\">text</p></body></html>", "html");
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(ActiveMode(f.main), 2);
         pInsertSnippet(f.main, "<span class=\"x\" data-a=\"1\">", "", "</span><!--c-->", true, true);
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QVERIFY(doc->CodeMax()->Text().contains("<span class=\"x\" data-a=\"1\"></span><!--c-->"));
     }
 

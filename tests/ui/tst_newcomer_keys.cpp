@@ -1,4 +1,5 @@
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -80,7 +81,7 @@ private Q_SLOTS:
 
         // A design view that was edited, clicked and undone.
         design = f->main.pNewDocument(QStringLiteral("<p>návrh</p>\n"), QStringLiteral("html"));
-        design->switchView(QStringLiteral("design"));
+        QVERIFY(test::switchView(design, QStringLiteral("design")));
         QCOMPARE(design->viewMode(), int(DocumentWindow::DesignMode));
         Q_EMIT design->DHTMLEdit()->displayChanged();
         Q_EMIT design->DHTMLEdit()->clicked();

@@ -1,4 +1,5 @@
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/code_editor.h"
@@ -107,14 +108,14 @@ private Q_SLOTS:
         doc->CodeMax()->SetCaretPos(2, 1);
         QTRY_COMPARE(f.main.panelText(1), QStringLiteral("  Řádek 3, Sloupec 2"));
 
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
         QCOMPARE(f.main.panelText(1), QString());
         f.main.pNewDocument("", "html");
         QCOMPARE(f.main.panelText(1), QStringLiteral("  Řádek 1, Sloupec 1"));
         activate(f, doc);
         QCOMPARE(f.main.panelText(1), QString());
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QVERIFY(f.main.panelText(1).startsWith(QStringLiteral("  Řádek ")));
     }
 
@@ -132,7 +133,7 @@ private Q_SLOTS:
         };
         DocumentWindow* doc = f.main.pNewDocument("<p>text</p>\n", "html");
         doc->CodeMax()->insert("<p>kód</p>"); // the code view's history is not the page's
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
         for (int i = 0; i < items.size(); ++i)
             QVERIFY2(!enabled(i), qPrintable(items[i]));

@@ -1,5 +1,6 @@
 #include "core/dialogs/dialog_rules.h"
 #include "support/main_window_fixture.h"
+#include "support/view_switch.h"
 #include "ui/app/document_window.h"
 #include "ui/dialogs/char_map_window.h"
 #include "ui/dialogs/color_text.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
     {
         Fixture f;
         DocumentWindow* doc = f.main.pNewDocument("<html><body><p>text</p></body></html>", "html");
-        doc->switchView("design");
+        QVERIFY(test::switchView(doc, "design"));
         f.withDialog(f.action("mnuPasteHypertext"), "frmHyperlink", [&](QDialog* d) {
             QCOMPARE(d->findChild<QComboBox*>("Combo1")->currentText(), QString());
             typeInto(d, "Combo1", "http://");
@@ -95,7 +96,7 @@ private Q_SLOTS:
             typeInto(d, "Text3", "Odkaz");
             click(d, "cmdOK");
         });
-        doc->switchView("html");
+        QVERIFY(test::switchView(doc, "html"));
         QVERIFY2(doc->CodeMax()->Text().contains(
                      "<a href=\"http://www.velvane.cz\" title=\"Domů\">Odkaz</a>"),
                  qPrintable(doc->CodeMax()->Text()));

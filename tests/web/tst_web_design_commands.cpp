@@ -1,7 +1,7 @@
 // The design view's own commands: table editing on tables with spans,
 // absolute positioning, lock, layers, dragging and find.
 #include "ui/commands/design_view.h"
-#include "ui/web/web_design_view.h"
+#include "support/design_sync.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +15,9 @@ using namespace velvane;
 
 namespace {
 
-constexpr int kWait = 20000;
+// Generous: only a broken page ever waits this long, and a loaded machine
+// may take seconds.
+constexpr int kWait = 120000;
 
 QString jsString(const QString& text)
 {
@@ -72,7 +74,7 @@ const QString kSpans = QStringLiteral("a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / j|k|l
 
 // Selects from the start of the text node that reads `from` to the end of
 // the one that reads `to`; a caret at the start when they are the same.
-bool selectCells(WebDesignView& view, const QString& from, const QString& to)
+bool selectCells(test::SyncDesignView& view, const QString& from, const QString& to)
 {
     return view
         .EvaluateScript(QStringLiteral(R"((function (from, to) {
@@ -94,7 +96,7 @@ bool selectCells(WebDesignView& view, const QString& from, const QString& to)
         .toBool();
 }
 
-bool caretIn(WebDesignView& view, const QString& id)
+bool caretIn(test::SyncDesignView& view, const QString& id)
 {
     return view
         .EvaluateScript(QStringLiteral(R"((function (id) {
@@ -111,7 +113,7 @@ bool caretIn(WebDesignView& view, const QString& id)
         .toBool();
 }
 
-QRect boxOf(WebDesignView& view, const QString& id)
+QRect boxOf(test::SyncDesignView& view, const QString& id)
 {
     const QVariantList v =
         view.EvaluateScript(QStringLiteral("(function (r) { return [r.left, r.top, r.width, r.height]; })"
@@ -157,7 +159,7 @@ class TestDesignCommands : public QObject {
 
     QTemporaryDir m_dir;
 
-    void load(WebDesignView& view, const QString& html)
+    void load(test::SyncDesignView& view, const QString& html)
     {
         QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(m_dir.path() + QLatin1Char('/'))));
     }
@@ -247,8 +249,8 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QFETCH(QString, after);
         const QString before = tablePage(kSpans);
-        WebDesignView view;
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        test::SyncDesignView view;
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         load(view, before);
         QCOMPARE(view.DocumentHtml(), before);
         QVERIFY(selectCells(view, from, to));
@@ -281,7 +283,7 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         const QString html = page(QStringLiteral("<p>before</p><table><tbody>%1</tbody></table>").arg(rows(kSpans)));
-        WebDesignView view;
+        test::SyncDesignView view;
         load(view, html);
         QVERIFY(selectCells(view, from, to));
         QCOMPARE(view.QueryStatus(command), 0);
@@ -314,7 +316,7 @@ private Q_SLOTS:
         QFETCH(int, command);
         QFETCH(QString, at);
         QFETCH(QString, after);
-        WebDesignView view;
+        test::SyncDesignView view;
         load(view, page(QStringLiteral("<table><thead><tr><th>x</th><th>y</th></tr></thead><tbody><tr><td>1</td>"
                                        "<td>2<table><tbody><tr><td>n1</td><td>n2</td></tr></tbody></table></td></tr>"
                                        "</tbody></table>")));
@@ -343,7 +345,7 @@ private Q_SLOTS:
             "<div id=\"inner\" style=\"width: 50px;\"><b>inner</b></div></div>"
             "<table id=\"tab\" style=\"margin-left: 40px;\"><tbody><tr><td>cell</td></tr></tbody></table>"));
         const QString position = QStringLiteral("document.getElementById(%1).style.position").arg(jsString(id));
-        WebDesignView view;
+        test::SyncDesignView view;
         load(view, html);
         const QRect before = boxOf(view, id);
         QVERIFY(before.isValid());
@@ -369,8 +371,8 @@ private Q_SLOTS:
             QStringLiteral("<div style=\"height: 30px;\"></div>"
                            "<div id=\"box\" style=\"width: 100px; margin-left: 20px; position: absolute; left: 8px; "
                            "top: 38px;\"%1>box</div><p id=\"para\">para</p>"));
-        WebDesignView view;
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        test::SyncDesignView view;
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         load(view, html);
 
         // A paragraph is not an element of its own: nothing is available.
@@ -443,7 +445,7 @@ private Q_SLOTS:
         const QString before = ::layers({QString(), QStringLiteral("2"), QString()});
         const QString after = ::layers(z);
         const bool changes = after != before;
-        WebDesignView view;
+        test::SyncDesignView view;
         load(view, before);
         QVERIFY(caretIn(view, id));
         QCOMPARE(view.QueryStatus(command), 3);
@@ -486,13 +488,13 @@ private Q_SLOTS:
                                                  "style=\"position: absolute; left: 210px; top: 33px;\"%1>"
                                                  "<p style=\"margin-top: 150px;\">x</p>")
                                       .arg(lock));
-        WebDesignView view;
+        test::SyncDesignView view;
         QWidget* input = showView(view);
         QVERIFY(input);
         view.SetSnapToGridX(25);
         view.SetSnapToGridY(20);
         view.SetSnapToGrid(snap);
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         load(view, html);
         const QRect box = boxOf(view, id);
         QVERIFY(box.isValid());
@@ -509,7 +511,7 @@ private Q_SLOTS:
         changed.clear();
 
         // The release has reached the page once its click has.
-        QSignalSpy clicked(&view, &WebDesignView::clicked);
+        QSignalSpy clicked(&view, &test::SyncDesignView::clicked);
         QTest::mouseMove(input, from);
         QTest::mousePress(input, Qt::LeftButton, {}, from);
         for (int step = 1; step <= 4; ++step)
@@ -538,11 +540,11 @@ private Q_SLOTS:
 
     void find()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         QVERIFY(showView(view));
         QVERIFY(!view.FindText(QStringLiteral("two")));
         load(view, page(QStringLiteral("<p>one Two three</p><p>two again, žluťoučký kůň</p>")));
-        QSignalSpy requested(&view, &WebDesignView::findRequested);
+        QSignalSpy requested(&view, &test::SyncDesignView::findRequested);
         QVERIFY(view.ExecCommand(5008));
         QCOMPARE(requested.count(), 1);
 
@@ -581,7 +583,7 @@ private Q_SLOTS:
     // The program reaches all this through DesignView.
     void throughDesignView()
     {
-        DesignView view;
+        test::SyncDesignView view;
         view.SetSnapToGridX(40);
         view.SetSnapToGridY(40);
         view.SetSnapToGrid(true);

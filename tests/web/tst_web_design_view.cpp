@@ -1,4 +1,4 @@
-#include "ui/web/web_design_view.h"
+#include "support/design_sync.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,13 +17,15 @@
 #include <QtTest>
 
 using namespace velvane;
-using Mode = WebDesignView::Mode;
+using Mode = DesignView::Mode;
 
-Q_DECLARE_METATYPE(WebDesignView::Mode)
+Q_DECLARE_METATYPE(DesignView::Mode)
 
 namespace {
 
-constexpr int kWait = 20000;
+// Generous: only a broken page ever waits this long, and a loaded machine
+// may take seconds.
+constexpr int kWait = 120000;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -54,7 +56,7 @@ QString jsString(const QString& text)
 }
 
 // Selects the first occurrence of a text in the body.
-bool select(WebDesignView& view, const QString& text)
+bool select(test::SyncDesignView& view, const QString& text)
 {
     return view
         .EvaluateScript(QStringLiteral(R"((function (word) {
@@ -75,7 +77,7 @@ bool select(WebDesignView& view, const QString& text)
         .toBool();
 }
 
-bool imageLoaded(WebDesignView& view, const QString& id)
+bool imageLoaded(test::SyncDesignView& view, const QString& id)
 {
     return view
         .EvaluateScript(QStringLiteral("(function (i) { return !!i && i.complete && i.naturalWidth > 0; })"
@@ -84,7 +86,7 @@ bool imageLoaded(WebDesignView& view, const QString& id)
         .toBool();
 }
 
-bool imageFailed(WebDesignView& view, const QString& id)
+bool imageFailed(test::SyncDesignView& view, const QString& id)
 {
     return view
         .EvaluateScript(QStringLiteral("(function (i) { return !!i && i.complete && i.naturalWidth === 0; })"
@@ -106,7 +108,7 @@ class TestDesignView : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // A design view loaded with the page, saved beside its pictures.
-    void loadPage(WebDesignView& view, const QString& html, const QString& name = QStringLiteral("site/$page.htm"))
+    void loadPage(test::SyncDesignView& view, const QString& html, const QString& name = QStringLiteral("site/$page.htm"))
     {
         writeFile(path(name), html.toUtf8());
         QVERIFY(view.LoadDocument(path(name)));
@@ -117,7 +119,7 @@ private Q_SLOTS:
 
     void noWebEngineUntilShownOrLoaded()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         view.SetShowBorders(true);
         view.SetSnapToGridX(20);
         QVERIFY(view.DocumentHtml().isEmpty());
@@ -162,7 +164,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         writeFile(path("save/$doc.htm"), bytes);
-        WebDesignView view;
+        test::SyncDesignView view;
         QVERIFY(view.LoadDocument(path("save/$doc.htm")));
         QVERIFY(view.SaveDocument(path("save/out.htm")));
         QCOMPARE(readFile(path("save/out.htm")), bytes);
@@ -187,7 +189,7 @@ private Q_SLOTS:
         writePicture(path("pics/img/sub.png"));
         const QString html = QStringLiteral("<html><body><img id=\"a\" src=\"pic.png\"><img id=\"b\" src=\"img/sub.png\">"
                                             "</body></html>");
-        WebDesignView view(mode);
+        test::SyncDesignView view(mode);
         if (fromString) {
             QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("pics"))));
         } else {
@@ -233,7 +235,7 @@ private Q_SLOTS:
                            "</body></html>")
                 .arg(QUrl::fromLocalFile(path("web/outside/pic.png")).toString())
                 .arg(server.serverPort());
-        WebDesignView view(mode);
+        test::SyncDesignView view(mode);
         loadPage(view, html, QStringLiteral("web/site/$page.htm"));
         QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("local")), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(imageFailed(view, QStringLiteral("outside")), kWait);
@@ -266,7 +268,7 @@ private Q_SLOTS:
         const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><title>T</title></head><body><p>one two three</p>"
                                             "<script>document.title = 'ran'; document.body.appendChild("
                                             "document.createElement('hr'));</script></body></html>");
-        WebDesignView view(mode);
+        test::SyncDesignView view(mode);
         loadPage(view, html);
         QCOMPARE(view.EvaluateScript(QStringLiteral("document.title")).toString(), title);
         QCOMPARE(view.EvaluateScript(QStringLiteral("document.designMode")).toString(), designMode);
@@ -311,7 +313,7 @@ private Q_SLOTS:
             "</script></body></html>")
                                  .arg(udp.localPort())
                                  .arg(tcp.serverPort());
-        WebDesignView view(Mode::Preview);
+        test::SyncDesignView view(Mode::Preview);
         loadPage(view, page, QStringLiteral("rtc/$page.htm"));
         QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(QStringLiteral("document.title")).toString(),
                                   QStringLiteral("done"), kWait);
@@ -327,8 +329,8 @@ private Q_SLOTS:
                                               "<script>if (a < b) { x = \"y\"; }</script>");
         const QString after =
             QStringLiteral("<html><head></head><body><p>one %1 three</p></body></html>").arg(pasted);
-        WebDesignView view;
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        test::SyncDesignView view;
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         loadPage(view, before);
         QCOMPARE(view.QueryStatus(5049), 0);
         QVERIFY(select(view, QStringLiteral("two")));
@@ -363,7 +365,7 @@ private Q_SLOTS:
     {
         QFETCH(int, command);
         QFETCH(QString, tag);
-        WebDesignView view;
+        test::SyncDesignView view;
         loadPage(view, kPlainPage);
         QVERIFY(select(view, QStringLiteral("two")));
         QCOMPARE(view.QueryStatus(command), 3);
@@ -377,7 +379,7 @@ private Q_SLOTS:
     void editingCommands()
     {
         const QString text = QStringLiteral("document.body.textContent");
-        WebDesignView view;
+        test::SyncDesignView view;
         loadPage(view, kPlainPage);
         QGuiApplication::clipboard()->clear();
         QVERIFY(select(view, QStringLiteral("two")));
@@ -416,7 +418,7 @@ private Q_SLOTS:
     void commandsWithoutTheirElement()
     {
         QFETCH(int, command);
-        WebDesignView view;
+        test::SyncDesignView view;
         loadPage(view, kPlainPage);
         QVERIFY(select(view, QStringLiteral("two")));
         QCOMPARE(view.QueryStatus(command), 0);
@@ -426,9 +428,9 @@ private Q_SLOTS:
 
     void findIsRequested()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         loadPage(view, kPlainPage);
-        QSignalSpy find(&view, &WebDesignView::findRequested);
+        QSignalSpy find(&view, &test::SyncDesignView::findRequested);
         QCOMPARE(view.QueryStatus(5008), 3);
         QVERIFY(view.ExecCommand(5008));
         QCOMPARE(find.count(), 1);
@@ -439,7 +441,7 @@ private Q_SLOTS:
         const QByteArray html =
             "<!DOCTYPE html>\n<html><head><title>T</title></head><body><table><tbody><tr><td>a</td></tr></tbody>"
             "</table><div><p>para</p></div><a name=\"top\"></a><script>var x;</script><!-- c --></body></html>";
-        WebDesignView view;
+        test::SyncDesignView view;
         view.SetShowBorders(true);
         loadPage(view, QString::fromUtf8(html));
         view.SetShowDetails(true);
@@ -466,8 +468,8 @@ private Q_SLOTS:
 
     void bodyRoundTrip()
     {
-        WebDesignView view;
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        test::SyncDesignView view;
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         loadPage(view, QStringLiteral("<html><head></head><body bgcolor=\"#FFFFFF\" v:shapes=\"s1\"><p>a</p></body></html>"));
         QCOMPARE(view.BodyAttribute(QStringLiteral("bgcolor")), QStringLiteral("#FFFFFF"));
         QVERIFY(view.BodyAttribute(QStringLiteral("text")).isNull());
@@ -504,8 +506,8 @@ private Q_SLOTS:
 
     void previewCannotBeEdited()
     {
-        WebDesignView view(Mode::Preview);
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        test::SyncDesignView view(Mode::Preview);
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         loadPage(view, kPlainPage);
         QVERIFY(select(view, QStringLiteral("two")));
         QVERIFY(!view.PasteHtml(QStringLiteral("<b>x</b>")));
@@ -522,7 +524,7 @@ private Q_SLOTS:
     {
         const QString source = QStringLiteral("<HTML>\n<Body BGCOLOR=white>\n  <P>a <?php echo $x; ?> b\n"
                                               "  <% Response.Write(1) %>\n</body></html>\n");
-        WebDesignView view;
+        test::SyncDesignView view;
         loadPage(view, source, QStringLiteral("site/$page.php"));
         QCOMPARE(view.DocumentHtml(), source);
         QVERIFY(view.SaveDocument(path("site/out.php")));
@@ -565,8 +567,8 @@ private Q_SLOTS:
         writeFile(path("nav/other.htm"), "<html><body>other</body></html>");
         const QString html = QStringLiteral("<html><head></head><body><a id=\"l\" href=\"other.htm\">go</a>"
                                             "<form action=\"other.htm\"></form></body></html>");
-        WebDesignView view(mode);
-        QSignalSpy blocked(&view, &WebDesignView::navigationBlocked);
+        test::SyncDesignView view(mode);
+        QSignalSpy blocked(&view, &test::SyncDesignView::navigationBlocked);
         if (fromString)
             QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("nav/"))));
         else
@@ -581,7 +583,7 @@ private Q_SLOTS:
 
     void refreshLoadsTheDocumentAgain()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         QVERIFY(!view.Refresh());
         QVERIFY(view.SetDocumentHtml(kPlainPage));
         QVERIFY(view.SetBodyAttribute(QStringLiteral("id"), QStringLiteral("x")));
@@ -592,11 +594,11 @@ private Q_SLOTS:
 
     void typingIsOneUndoStep()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy changed(&view, &WebDesignView::displayChanged);
+        QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         loadPage(view, QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
         QVERIFY(view.EvaluateScript(QStringLiteral(
             "(function () { const t = document.querySelector('p').firstChild; const r = document.createRange();"
@@ -625,40 +627,40 @@ private Q_SLOTS:
     // the command states are answered without waiting on the page.
     void statePushedByThePage()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         loadPage(view, QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
-        QCOMPARE(view.QueryStatus(5049), 0); // nothing to undo yet
+        QCOMPARE(view.DesignView::QueryStatus(5049), 0); // nothing to undo yet
         QVERIFY(view.EvaluateScript(QStringLiteral(
             "(function () { const t = document.querySelector('p').firstChild; const r = document.createRange();"
             " r.setStart(t, 2); r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r);"
             " return true; })()")).toBool());
-        QSignalSpy pushed(&view, &WebDesignView::stateChanged);
+        QSignalSpy pushed(&view, &test::SyncDesignView::stateChanged);
         QWidget* input = view.webView()->focusProxy();
         view.activateWindow();
         input->setFocus();
         QTest::keyClicks(input, QStringLiteral("xy"));
-        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() > 0 && view.QueryStatus(5049) == 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() > 0 && view.DesignView::QueryStatus(5049) == 3, kWait);
 
         // Answered at once: no event loop runs meanwhile.
         bool loopRan = false;
         QTimer::singleShot(0, &view, [&loopRan] { loopRan = true; });
-        QCOMPARE(view.QueryStatus(5049), 3);
-        QCOMPARE(view.QueryStatus(5033), 0);
-        QCOMPARE(view.QueryStatus(5000), 3);
+        QCOMPARE(view.DesignView::QueryStatus(5049), 3);
+        QCOMPARE(view.DesignView::QueryStatus(5033), 0);
+        QCOMPARE(view.DesignView::QueryStatus(5000), 3);
         QVERIFY(!loopRan);
     }
 
     void mouseEvents()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy menu(&view, &WebDesignView::contextMenuRequested);
-        QSignalSpy clicked(&view, &WebDesignView::clicked);
+        QSignalSpy menu(&view, &test::SyncDesignView::contextMenuRequested);
+        QSignalSpy clicked(&view, &test::SyncDesignView::clicked);
         loadPage(view, QStringLiteral("<html><head></head><body><p>some text to click on</p></body></html>"));
         QWidget* input = view.webView()->focusProxy();
         QVERIFY(input);
@@ -704,7 +706,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, contains);
         writeFile(path("bad/") + name, bytes);
-        WebDesignView view;
+        test::SyncDesignView view;
         QVERIFY(view.LoadDocument(path("bad/") + name));
         const QString html = view.DocumentHtml();
         QVERIFY(!html.isNull());
@@ -716,7 +718,7 @@ private Q_SLOTS:
 
     void refusals()
     {
-        WebDesignView view;
+        test::SyncDesignView view;
         QVERIFY(!view.LoadDocument(path("missing/nothing.htm")));
         QVERIFY(!view.LoadDocument(path("missing")));
         QVERIFY(!view.LoadDocument(QString()));
@@ -735,39 +737,44 @@ private Q_SLOTS:
             html += QStringLiteral("<p>řádek – a line</p>");
         html += QStringLiteral("<img id=\"pic\" src=\"pic.png\"></body></html>");
         writePicture(path("big/pic.png"));
-        WebDesignView view;
+        test::SyncDesignView view;
         QVERIFY(view.SetDocumentHtml(html, QUrl::fromLocalFile(path("big/"))));
         QCOMPARE(view.DocumentHtml(), html);
         QTRY_VERIFY_WITH_TIMEOUT(imageLoaded(view, QStringLiteral("pic")), kWait);
     }
 
+    // A view that goes while the page works for it never answers, and
+    // nothing the page sends after reaches it.
     void viewDestroyedDuringCall_data()
     {
         QTest::addColumn<int>("call");
-        QTest::newRow("DocumentHtml") << 0;
-        QTest::newRow("LoadDocument") << 1;
-        QTest::newRow("SaveDocument") << 2;
-        QTest::newRow("QueryStatus") << 3;
+        QTest::newRow("serialize") << 0;
+        QTest::newRow("load") << 1;
+        QTest::newRow("command") << 2;
+        QTest::newRow("paste") << 3;
     }
     void viewDestroyedDuringCall()
     {
         QFETCH(int, call);
         writeFile(path("gone/$page.htm"), kPlainPage.toUtf8());
-        auto* view = new WebDesignView;
+        auto* view = new test::SyncDesignView;
         QVERIFY(view->LoadDocument(path("gone/$page.htm")));
-        QPointer<WebDesignView> guard(view);
-        // After a call of ours the page is asked for its state again.
-        if (call == 3)
-            view->EvaluateScript(QStringLiteral("document.body.focus()"));
-        QTimer::singleShot(0, view, [view] { delete view; });
+        QVERIFY(select(*view, QStringLiteral("two")));
+        bool answered = false;
+        const auto done = [&answered](bool) { answered = true; };
         switch (call) {
-        case 0: QVERIFY(view->DocumentHtml().isEmpty()); break;
-        case 1: QVERIFY(!view->LoadDocument(path("gone/$page.htm"))); break;
-        case 2: QVERIFY(!view->SaveDocument(path("gone/out.htm"))); break;
-        default: QCOMPARE(view->QueryStatus(5000), 0); break;
+        case 0: view->serialize([&answered](std::optional<QString>) { answered = true; }); break;
+        case 1: QVERIFY(view->DesignView::LoadDocument(path("gone/.~$page.htm"), done)); break;
+        case 2: QVERIFY(view->DesignView::ExecCommand(5000, done)); break;
+        default: QVERIFY(view->DesignView::PasteHtml(QStringLiteral("<b>x</b>"), done)); break;
         }
-        QVERIFY(guard.isNull());
-        QVERIFY(!QFile::exists(path("gone/out.htm")));
+        delete view;
+        // Another page's whole load and answer: the first page's answer, had
+        // it been sent on, would have come by now.
+        test::SyncDesignView other;
+        QVERIFY(other.SetDocumentHtml(kPlainPage));
+        QCOMPARE(other.DocumentHtml(), kPlainPage);
+        QVERIFY(!answered);
     }
 };
 

@@ -83,10 +83,15 @@ V.init = function (edits, borders, details, snap, gridX, gridY) {
     window.addEventListener('mousemove', onMouseMove, true);
     window.addEventListener('mouseup', onMouseUp, true);
     window.addEventListener('dragstart', onDragStart, true);
-    document.addEventListener('selectionchange', stateChanged, true);
+    document.addEventListener('selectionchange', function () {
+        selectionMoved = true;
+        stateChanged();
+    }, true);
+    selectionMoved = true;
+    selectionSent = null;
     V.setAids(borders, details);
     V.setGrid(snap, gridX, gridY);
-    return document.characterSet;
+    return true;
 };
 
 V.setAids = function (borders, details) {
@@ -121,11 +126,6 @@ V.html = function () {
     return { html: html, charset: document.characterSet, changed: dirty };
 };
 
-V.selectionText = function () {
-    const s = getSelection();
-    return s ? s.toString() : '';
-};
-
 V.paste = function (html) {
     return edit(function () {
         const b = document.body;
@@ -151,14 +151,13 @@ V.paste = function (html) {
     });
 };
 
-V.bodyAttr = function (name) {
-    return document.body ? document.body.getAttribute(name) : null;
-};
+// A null value removes the attribute.
 V.setBodyAttr = function (name, value) {
-    return edit(function () { document.body.setAttribute(name, String(value)); return true; });
-};
-V.removeBodyAttr = function (name) {
-    return edit(function () { document.body.removeAttribute(name); return true; });
+    return edit(function () {
+        if (value === null || value === undefined) document.body.removeAttribute(name);
+        else document.body.setAttribute(name, String(value));
+        return true;
+    });
 };
 
 function hexColor(v) {
@@ -168,13 +167,23 @@ function hexColor(v) {
         return (+x).toString(16).padStart(2, '0');
     }).join('').toUpperCase();
 }
-V.bodyStyle = function (prop) {
+function camel(name) {
+    return name.replace(/-([a-z])/g, function (m, c) { return c.toUpperCase(); });
+}
+// The body's attributes and inline style, as the program's dialogs read them.
+function bodyState() {
     const b = document.body;
-    if (!b) return null;
-    const v = b.style[prop];
-    if (typeof v !== 'string') return null;
-    return /color$/i.test(prop) ? hexColor(v) : v;
-};
+    const attrs = {};
+    const style = {};
+    if (!b) return { attrs: attrs, style: style };
+    for (const a of Array.from(b.attributes)) attrs[a.name] = a.value;
+    const names = Array.from(b.style).map(camel).concat(['background', 'margin']);
+    for (const prop of names) {
+        const v = b.style[prop];
+        if (typeof v === 'string' && v !== '') style[prop] = /color$/i.test(prop) ? hexColor(v) : v;
+    }
+    return { attrs: attrs, style: style };
+}
 V.setBodyStyle = function (prop, value) {
     return edit(function () {
         const b = document.body;
@@ -187,6 +196,9 @@ V.setBodyStyle = function (prop, value) {
 };
 
 V.exec = function (cmd) {
+    return !!runCommand(cmd);
+};
+function runCommand(cmd) {
     if (OWN_COMMANDS.has(cmd)) return edit(OWN_COMMANDS.get(cmd));
     switch (cmd) {
     case 'undo': return undo();
@@ -200,9 +212,9 @@ V.exec = function (cmd) {
     default:
         return edit(function () { return document.execCommand(cmd); });
     }
-};
+}
 
-V.status = function (cmd) {
+function statusOf(cmd) {
     if (OWN_COMMANDS.has(cmd)) return ownStatus(cmd);
     const b = document.body;
     const s = getSelection();
@@ -235,14 +247,22 @@ const STATE_COMMANDS = [
 ];
 V.state = function () {
     const status = {};
-    for (const name of STATE_COMMANDS) status[name] = V.status(name);
-    return { status: status, modified: dirty, serial: V.serial };
+    for (const name of STATE_COMMANDS) status[name] = statusOf(name);
+    const state = { status: status, modified: dirty, serial: V.serial, body: bodyState() };
+    // The selection's event comes after a change made by a script: where
+    // the selection is tells as well.
+    const s = getSelection();
+    const at = s ? [s.anchorNode, s.anchorOffset, s.focusNode, s.focusOffset] : [];
+    if (selectionMoved || !selectionSent || at.some(function (x, i) { return x !== selectionSent[i]; })) {
+        selectionMoved = false;
+        selectionSent = at;
+        state.selection = s ? s.toString() : '';
+    }
+    return state;
 };
-// A command and the state it leaves, in one answer.
-V.execState = function (cmd) {
-    const done = V.exec(cmd);
-    return { done: !!done, state: V.state() };
-};
+
+// Nothing but an answer: it brings the page's state along.
+V.ping = function () { return true; };
 
 // Content too big for a data: URL is written into the page in pieces.
 V.beginWrite = function () { document.open(); return true; };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStackedLayout>
 #include <QToolBar>
 #include <QTimer>
@@ -209,11 +210,7 @@ bool DocumentWindow::writeTempCopy(const QString& text, QString* why)
 
 QString DocumentWindow::currentText()
 {
-    switch (m_view) {
-    case DesignMode: return m_design ? m_design->DocumentHtml() : QString();
-    case PreviewMode: return m_preview ? m_preview->DocumentHtml() : QString();
-    default: return m_codeMax->Text();
-    }
+    return m_codeMax->Text();
 }
 
 bool DocumentWindow::readIntoEditor(const QString& path, QString* problem, DecodedText* decodedOut)
@@ -350,11 +347,12 @@ DesignView* DocumentWindow::ensureDesign(bool preview)
             });
         }
         // A view whose engine died answers nothing more: the code view comes
-        // back at once instead of at the next save or switch.
+        // back at once instead of at the next save or switch (a switch under
+        // way hears of it itself).
         connect(view, &DesignView::engineDied, this, [this, view] {
             if (m_stack->currentWidget() == view)
                 QTimer::singleShot(0, this, [this, view] {
-                    if (m_stack->currentWidget() == view && view->hasDied()) {
+                    if (m_stack->currentWidget() == view && view->hasDied() && !m_switching) {
                         handOverFailed();
                         Q_EMIT viewChanged(m_view);
                     }
@@ -362,6 +360,10 @@ DesignView* DocumentWindow::ensureDesign(bool preview)
         });
         connect(view, &DesignView::contextMenuRequested, this, &DocumentWindow::contextMenuRequested);
         connect(view, &DesignView::clicked, this, &DocumentWindow::designClicked);
+        connect(view, &DesignView::stateChanged, this, [this, view] {
+            if (m_stack->currentWidget() == view)
+                Q_EMIT designStateChanged();
+        });
         m_stack->addWidget(view);
     }
     return view;
@@ -384,18 +386,45 @@ void DocumentWindow::showCodeView()
 
 void DocumentWindow::enterCodeView()
 {
-    QString problem;
-    readIntoEditor(m_jmenoTempu, &problem, nullptr);
+    // The code view already holds the text last handed over.
     showCodeView();
 }
 
-void DocumentWindow::showInCodeView(const QString& text)
+void DocumentWindow::takeDesignText(const QString& serialized)
 {
-    if (m_view != CodeView) {
-        m_codeMax->SetText(text);
-        m_codeMax->setModified(false);
+    // Only a changed text goes in, so that an unchanged page leaves the code
+    // view's undo history alone.
+    if (m_codeMax->Text() == serialized)
+        return;
+    m_codeMax->SetText(serialized);
+    applyLineBreak(dominantLineBreak(serialized));
+    m_codeMax->setModified(false);
+}
+
+void DocumentWindow::handOver(std::function<void(bool ok)> done)
+{
+    DesignView* view = m_view == DesignMode ? m_design : m_view == PreviewMode ? m_preview : nullptr;
+    if (!view) {
+        done(true);
+        return;
     }
-    showCodeView();
+    QPointer<DocumentWindow> self(this);
+    view->serialize([self, done](std::optional<QString> text) {
+        if (!self)
+            return;
+        if (text)
+            self->takeDesignText(*text);
+        done(text.has_value());
+    });
+}
+
+bool DocumentWindow::refuseWhileSwitching()
+{
+    if (!m_switching)
+        return false;
+    showStatus(QStringLiteral("Probíhá přepnutí zobrazení; akce nebyla provedena, zopakujte ji po jeho dokončení."));
+    pressButton(m_switchKey);
+    return true;
 }
 
 void DocumentWindow::showStatus(const QString& text)
@@ -403,15 +432,37 @@ void DocumentWindow::showStatus(const QString& text)
     Q_EMIT statusWord(text);
 }
 
-bool DocumentWindow::enterHtmlView(bool preview)
+void DocumentWindow::enterHtmlView(bool preview)
 {
     DesignView* view = ensureDesign(preview);
-    m_stack->setCurrentWidget(view);
-    if (!view->LoadDocument(m_jmenoTempu))
-        return false;
-    m_view = preview ? PreviewMode : DesignMode;
-    view->setFocus();
-    return true;
+    // The code view stays in sight until the page is there; a command that
+    // changed its text meanwhile makes the page load again.
+    const QString taken = m_codeMax->Text();
+    QPointer<DocumentWindow> self(this);
+    const QString key = m_switchKey;
+    const bool started = view->LoadDocument(m_jmenoTempu, [self, view, preview, taken, key](bool ok) {
+        if (!self)
+            return;
+        if (ok && self->m_codeMax->Text() != taken) {
+            self->continueSwitch(key);
+            return;
+        }
+        self->endSwitch();
+        if (!ok) {
+            self->returnToCodeAfterFailure();
+        } else {
+            self->m_stack->setCurrentWidget(view);
+            self->m_view = preview ? PreviewMode : DesignMode;
+            view->setFocus();
+        }
+        Q_EMIT self->viewChanged(self->m_view);
+    });
+    if (!started) {
+        m_stack->setCurrentWidget(view); // it says why it cannot be
+        endSwitch();
+        returnToCodeAfterFailure();
+        Q_EMIT viewChanged(m_view);
+    }
 }
 
 void DocumentWindow::returnToCodeAfterFailure()
@@ -436,12 +487,7 @@ QString DocumentWindow::handOverProblem() const
 void DocumentWindow::handOverFailed()
 {
     const QString why = handOverProblem();
-    // The copy holds the text last handed over; the code view shows it when
-    // it does not hold it already.
-    if (m_view != CodeView) {
-        QString problem;
-        readIntoEditor(m_jmenoTempu, &problem, nullptr);
-    }
+    // The code view holds the text last handed over.
     showCodeView();
     // Edits made in the design view since may be gone: the document stays
     // marked so that closing it asks.
@@ -457,31 +503,100 @@ void DocumentWindow::switchView(const QString& key)
     const bool toPreview = key == QLatin1String("preview");
     if (!toCode && !toPreview && key != QLatin1String("design"))
         return;
-    const QString text = currentText();
-    if (text.isNull()) {
-        handOverFailed();
-        Q_EMIT viewChanged(m_view);
+    if (refuseWhileSwitching())
+        return;
+    m_switching = true;
+    m_switchKey = key;
+    pressButton(key);
+    // Nothing typed now may go where the text has already been taken from.
+    for (QWidget* w : {static_cast<QWidget*>(m_codeMax), static_cast<QWidget*>(m_design),
+                       static_cast<QWidget*>(m_preview)})
+        if (w)
+            w->setEnabled(false);
+    if (!m_busyDelay) {
+        m_busyDelay = new QTimer(this);
+        m_busyDelay->setSingleShot(true);
+        m_busyDelay->setInterval(300);
+        connect(m_busyDelay, &QTimer::timeout, this, [this] {
+            if (!m_busy) {
+                auto* label = new QLabel(QStringLiteral("Probíhá přepnutí zobrazení…"), this);
+                label->setObjectName(QStringLiteral("lblSwitching"));
+                label->setAlignment(Qt::AlignCenter);
+                label->setFrameShape(QFrame::StyledPanel);
+                label->setAutoFillBackground(true);
+                label->setMargin(12);
+                m_busy = label;
+            }
+            m_busy->adjustSize();
+            const QRect area = m_stack->geometry();
+            m_busy->move(area.center() - QPoint(m_busy->width() / 2, m_busy->height() / 2));
+            m_busy->raise();
+            m_busy->show();
+        });
+    }
+    m_busyDelay->start();
+    if (m_view == CodeView) {
+        continueSwitch(key);
         return;
     }
+    QPointer<DocumentWindow> self(this);
+    handOver([self, key](bool ok) {
+        if (!self)
+            return;
+        if (!ok) {
+            self->endSwitch();
+            self->handOverFailed();
+            Q_EMIT self->viewChanged(self->m_view);
+            return;
+        }
+        self->continueSwitch(key);
+    });
+}
+
+void DocumentWindow::continueSwitch(const QString& key)
+{
     QString why;
-    if (!writeTempCopy(text, &why)) {
-        // The HTML views read only the copy; the text goes to the code view
-        // from memory, so nothing is lost.
-        showInCodeView(text);
+    if (!writeTempCopy(m_codeMax->Text(), &why)) {
+        // The HTML views read only the copy; the code view holds the text,
+        // so nothing is lost.
+        endSwitch();
+        showCodeView();
         showStatus(QStringLiteral("Pracovní kopii dokumentu nelze zapsat: %1").arg(why));
-    } else if (toCode) {
+        Q_EMIT viewChanged(m_view);
+    } else if (key == QLatin1String("html")) {
+        endSwitch();
         enterCodeView();
+        Q_EMIT viewChanged(m_view);
     } else {
-        pressButton(key);
-        if (!enterHtmlView(toPreview))
-            returnToCodeAfterFailure();
+        enterHtmlView(key == QLatin1String("preview"));
     }
-    Q_EMIT viewChanged(m_view);
+}
+
+void DocumentWindow::endSwitch()
+{
+    m_switching = false;
+    for (QWidget* w : {static_cast<QWidget*>(m_codeMax), static_cast<QWidget*>(m_design),
+                       static_cast<QWidget*>(m_preview)})
+        if (w)
+            w->setEnabled(true);
+    if (m_busyDelay)
+        m_busyDelay->stop();
+    if (m_busy)
+        m_busy->hide();
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(this);
+    // A switch under way is dropped with its pages: no answer of theirs can
+    // come to a closed window (the code view holds the document's text).
+    if (m_switching) {
+        endSwitch();
+        delete m_design;
+        m_design = nullptr;
+        delete m_preview;
+        m_preview = nullptr;
+    }
     // Closed without saving: the user let the changes go.
     discardJournal();
     WriteSettings(*m_codeMax, *m_ctx.settings);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QActionGroup;
 class QTimer;
@@ -55,8 +57,21 @@ public:
     void pZmenitTitulekOkna(bool add);
 
     // Runs the full view switch for the button with this key ("html",
-    // "design", "preview"), also when that view is already shown.
+    // "design", "preview"), also when that view is already shown. The switch
+    // may end later (the page loads or hands its text over); meanwhile the
+    // views take no input, viewMode() is the view switched from, and a
+    // second switch is refused with the reason in the status bar.
     void switchView(const QString& key);
+    bool isSwitching() const { return m_switching; }
+    // Says in the status bar that the document is busy switching views; true
+    // when it is (the caller then leaves its command undone).
+    bool refuseWhileSwitching();
+    // The design view or preview hands its text over to the code view (at
+    // once in the code view); done hears whether it could. The document is
+    // then saved from the code view's text.
+    void handOver(std::function<void(bool ok)> done);
+    // Why the active design view or preview gave no text, for messages.
+    QString handOverProblem() const;
     // The temporary copy the current view would be written to.
     QString tempCopyPath() const;
 
@@ -80,8 +95,8 @@ public:
     // Reads the file again into the code view; the document is then unmodified.
     bool reloadFromDisk(QString* problem);
 
-    // The active view's text as it would be saved; a null string when a
-    // design view or preview could not hand it over.
+    // The text as it would be saved: the code view's, which holds what the
+    // design view or preview last handed over.
     QString currentText();
     const DecodedText& fileFormat() const { return m_format; }
 
@@ -104,6 +119,8 @@ Q_SIGNALS:
     void contextMenuRequested(const QPoint& globalPos);
     void viewChanged(int view);
     void designClicked();
+    // The design view's page sent new command states.
+    void designStateChanged();
     void closing(DocumentWindow* window);
 
 protected:
@@ -112,20 +129,22 @@ protected:
 private:
     void onSelectionChanged();
     DesignView* ensureDesign(bool preview);
-    bool enterHtmlView(bool preview);
+    void enterHtmlView(bool preview);
     void enterCodeView();
+    // The one place where a design view's or preview's serialised page
+    // becomes the document's text.
+    void takeDesignText(const QString& serialized);
+    void continueSwitch(const QString& key);
+    void endSwitch();
     // Shows the code view as it is.
     void showCodeView();
     void returnToCodeAfterFailure();
     // The design view or preview could not hand its text over: the code view
     // comes back with the text last handed over, marked as changed.
     void handOverFailed();
-    // Why the active design view or preview gave no text, for messages.
-    QString handOverProblem() const;
     bool claimTempCopy(QString* why);
     void removeTempCopy();
     bool writeTempCopy(const QString& text, QString* why);
-    void showInCodeView(const QString& text);
     void showStatus(const QString& text);
     void applyLineBreak(const QString& lineBreak);
     void pressButton(const QString& key);
@@ -144,6 +163,10 @@ private:
     QString m_tag;
     int m_view = CodeView;
     QString m_jmenoTempu;
+    bool m_switching = false;
+    QString m_switchKey;            // the button of the switch under way
+    QTimer* m_busyDelay = nullptr;  // shows the busy label when a switch lasts
+    QWidget* m_busy = nullptr;
     bool m_ownsTempCopy = false; // m_jmenoTempu is a file we made
     QString m_tempCopyFirstChoice; // what m_jmenoTempu was claimed for
     bool m_apartFromFile = false;

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -102,6 +103,31 @@ void askAboutOutsideChange(MainWindow& main, DocumentWindow& doc, Prompts& promp
         main.setPanelText(2, problem);
 }
 
+// A design view or preview hands its text over before the document is saved
+// from the code view's text; `go` runs once it has (at once when it could at
+// once), told whether it could. False while it has not answered yet.
+bool whenHandedOver(DocumentWindow* doc, const std::function<void(DocumentWindow&, bool)>& go)
+{
+    auto answered = std::make_shared<bool>(false);
+    QPointer<DocumentWindow> guard(doc);
+    doc->handOver([guard, go, answered](bool ok) {
+        *answered = true;
+        if (guard)
+            go(*guard, ok);
+    });
+    return *answered;
+}
+
+QString handOverFailure(const DocumentWindow& doc, const QString& path)
+{
+    return QStringLiteral("Soubor „%1“ nebyl uložen: změny z návrhového zobrazení nelze převzít (%2). "
+                          "Přepněte do zobrazení HTML a uložte znovu.")
+        .arg(QDir::toNativeSeparators(path), doc.handOverProblem());
+}
+
+const QString kSaveWaits =
+    QStringLiteral("Probíhá převzetí změn z návrhového zobrazení; dokument se uloží, jakmile budou převzaty.");
+
 } // namespace
 
 QMdiSubWindow* MainWindow::addChildWindow(QWidget* child)
@@ -152,6 +178,7 @@ DocumentWindow* MainWindow::addDocumentWindow()
             m_editing->refresh(CommandEvent::DesignClicked);
     });
     connect(doc, &DocumentWindow::designClicked, designRefresh, qOverload<>(&QTimer::start));
+    connect(doc, &DocumentWindow::designStateChanged, designRefresh, qOverload<>(&QTimer::start));
     // Whether another program changed the file is checked when the document
     // or the program becomes active, once the activation is over.
     auto* diskCheck = new QTimer(doc);
@@ -286,20 +313,35 @@ int MainWindow::pSaveDocument()
         m_saveResult = 1;
         return m_saveResult;
     }
+    if (doc->refuseWhileSwitching()) {
+        m_saveResult = 1;
+        return m_saveResult;
+    }
     // A file that could not be read is not what the window holds: it is
     // never written over unasked.
     if (doc->Tag().isEmpty() || doc->isApartFromFile())
         return pSaveDocumentAs();
-    QString problem;
-    if (!writeDocument(*doc, doc->Tag(), *m_ctx.prompts, &problem)) {
-        m_saveResult = 1;
-        if (!problem.isEmpty())
-            reportSaveFailure(doc->Tag(), problem);
-        return m_saveResult;
-    }
-    m_saveResult = 0;
-    setPanelText(2, QStringLiteral("Uloženo"));
-    doc->pZmenitTitulekOkna(false);
+    const QString path = doc->Tag();
+    m_saveResult = 1;
+    const bool answered = whenHandedOver(doc, [this, path](DocumentWindow& saved, bool handedOver) {
+        QString problem;
+        if (!handedOver) {
+            m_saveResult = 1;
+            reportSaveFailure(path, handOverFailure(saved, path));
+            return;
+        }
+        if (!writeDocument(saved, path, *m_ctx.prompts, &problem)) {
+            m_saveResult = 1;
+            if (!problem.isEmpty())
+                reportSaveFailure(path, problem);
+            return;
+        }
+        m_saveResult = 0;
+        setPanelText(2, QStringLiteral("Uloženo"));
+        saved.pZmenitTitulekOkna(false);
+    });
+    if (!answered)
+        setPanelText(2, kSaveWaits);
     return m_saveResult;
 }
 
@@ -307,7 +349,7 @@ int MainWindow::pSaveDocumentAs()
 {
     m_saveResult = 1;
     DocumentWindow* doc = activeDocument();
-    if (!doc)
+    if (!doc || doc->refuseWhileSwitching())
         return m_saveResult;
     QString name = doc->Caption();
     if (name.endsWith(QLatin1Char('*')))
@@ -323,18 +365,29 @@ int MainWindow::pSaveDocumentAs()
     if (!answer || answer->path.isEmpty())
         return m_saveResult;
     m_saveFilterIndex = answer->filterIndex;
-    QString problem;
-    if (!writeDocument(*doc, answer->path, *m_ctx.prompts, &problem)) {
-        if (!problem.isEmpty())
-            reportSaveFailure(answer->path, problem);
-        return m_saveResult;
-    }
-    m_saveResult = 0;
-    doc->setTag(answer->path);
-    doc->setCaption(fileNameOf(answer->path));
-    setPanelText(2, QStringLiteral("Uloženo"));
-    doc->pZmenitTitulekOkna(false);
-    refreshTabs();
+    const QString path = answer->path;
+    const bool answered = whenHandedOver(doc, [this, path](DocumentWindow& saved, bool handedOver) {
+        QString problem;
+        if (!handedOver) {
+            m_saveResult = 1;
+            reportSaveFailure(path, handOverFailure(saved, path));
+            return;
+        }
+        if (!writeDocument(saved, path, *m_ctx.prompts, &problem)) {
+            m_saveResult = 1;
+            if (!problem.isEmpty())
+                reportSaveFailure(path, problem);
+            return;
+        }
+        m_saveResult = 0;
+        saved.setTag(path);
+        saved.setCaption(fileNameOf(path));
+        setPanelText(2, QStringLiteral("Uloženo"));
+        saved.pZmenitTitulekOkna(false);
+        refreshTabs();
+    });
+    if (!answered)
+        setPanelText(2, kSaveWaits);
     return m_saveResult;
 }
 

@@ -1,9 +1,13 @@
 #include "ui/commands/design_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QMimeData>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace velvane {
@@ -58,6 +62,47 @@ CreateDesignEngine loadFactory(QString* problem)
 
 } // namespace
 
+// The table, positioning and layer commands are our own code in the page
+// script, the others mostly the browser's editing commands.
+QString DesignView::commandName(int command)
+{
+    switch (command) {
+    case 5000: return QStringLiteral("bold");
+    case 5002: return QStringLiteral("copy");
+    case 5003: return QStringLiteral("cut");
+    case 5004: return QStringLiteral("delete");
+    case 5005: return QStringLiteral("deleteCells");
+    case 5006: return QStringLiteral("deleteColumns");
+    case 5007: return QStringLiteral("deleteRows");
+    case 5019: return QStringLiteral("insertCell");
+    case 5020: return QStringLiteral("insertColumn");
+    case 5021: return QStringLiteral("insertRow");
+    case 5023: return QStringLiteral("italic");
+    case 5027: return QStringLiteral("lock");
+    case 5028: return QStringLiteral("absolute");
+    case 5029: return QStringLiteral("mergeCells");
+    case 5032: return QStringLiteral("paste");
+    case 5033: return QStringLiteral("redo");
+    case 5035: return QStringLiteral("selectAll");
+    case 5036: return QStringLiteral("backward");
+    case 5037: return QStringLiteral("forward");
+    case 5040: return QStringLiteral("toBack");
+    case 5041: return QStringLiteral("toFront");
+    case 5047: return QStringLiteral("splitCell");
+    case 5048: return QStringLiteral("underline");
+    case 5049: return QStringLiteral("undo");
+    default: return {};
+    }
+}
+
+namespace {
+
+// Edits sent while the text was on its way are fetched again, a few times
+// at most.
+constexpr int kSerializeTries = 4;
+
+} // namespace
+
 DesignView::DesignView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode)
 {
     Q_UNUSED(kShareContexts);
@@ -68,6 +113,7 @@ DesignView::DesignView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mod
 DesignView::~DesignView()
 {
     // The engine's widget is our child; it goes with us, the adapter first.
+    // Callbacks still waiting in it are dropped unanswered.
     m_engine.reset();
 }
 
@@ -84,10 +130,11 @@ DesignEngine* DesignView::engine()
         events.displayChanged = [this] { Q_EMIT displayChanged(); };
         events.contextMenuRequested = [this](const QPoint& p) { Q_EMIT contextMenuRequested(p); };
         events.clicked = [this] { Q_EMIT clicked(); };
-        events.findRequested = [this] { Q_EMIT findRequested(); };
         events.navigationBlocked = [this](const QUrl& u) { Q_EMIT navigationBlocked(u); };
+        events.stateChanged = [this] { Q_EMIT stateChanged(); };
         events.died = [this] {
             m_died = true;
+            m_loaded = false;
             Q_EMIT engineDied();
         };
         m_engine.reset(create(m_mode == Mode::Preview, this, events));
@@ -101,9 +148,11 @@ DesignEngine* DesignView::engine()
         return nullptr;
     }
     layout()->addWidget(m_engine->widget());
-    m_engine->SetShowBorders(m_showBorders);
-    m_engine->SetShowDetails(m_showDetails);
-    pushGrid();
+    setFocusProxy(m_engine->widget());
+    // Shown with us, not a turn later: input and focus go to it at once.
+    if (isVisible())
+        m_engine->widget()->show();
+    pushAids();
     return m_engine.get();
 }
 
@@ -125,141 +174,228 @@ void DesignView::setEngineFactory(EngineFactory factory)
     factoryOverride() = std::move(factory);
 }
 
-bool DesignView::LoadDocument(const QString& path)
+void DesignView::startLoad(const std::function<void(Done)>& start, Done loaded)
 {
     m_died = false;
-    DesignEngine* e = engine();
-    return e && e->LoadDocument(path);
+    m_loaded = false;
+    ++m_loading;
+    const quint64 number = ++m_loadNumber;
+    QPointer<DesignView> self(this);
+    start([self, number, loaded](bool ok) {
+        if (!self)
+            return;
+        --self->m_loading;
+        // Only the last load started decides what the view shows.
+        if (number == self->m_loadNumber)
+            self->m_loaded = ok;
+        if (loaded)
+            loaded(ok && number == self->m_loadNumber);
+    });
 }
 
-bool DesignView::SetDocumentHtml(const QString& html, const QUrl& baseUrl)
+bool DesignView::LoadDocument(const QString& path, Done loaded)
 {
-    m_died = false;
     DesignEngine* e = engine();
-    return e && e->SetDocumentHtml(html, baseUrl);
+    if (!e)
+        return false;
+    m_lastText = QString();
+    startLoad([e, path](Done done) { e->loadFile(path, std::move(done)); }, std::move(loaded));
+    return true;
 }
 
-bool DesignView::Refresh()
+bool DesignView::SetDocumentHtml(const QString& html, const QUrl& baseUrl, Done loaded)
 {
-    m_died = false;
     DesignEngine* e = engine();
-    return e && e->Refresh();
+    if (!e)
+        return false;
+    m_lastText = html.isNull() ? QLatin1String("") : html;
+    startLoad([e, html, baseUrl](Done done) { e->loadHtml(html, baseUrl, std::move(done)); }, std::move(loaded));
+    return true;
 }
 
-bool DesignView::SaveDocument(const QString& path)
+bool DesignView::Refresh(Done loaded)
 {
     DesignEngine* e = engine();
-    return e && e->SaveDocument(path);
+    if (!e)
+        return false;
+    startLoad([e](Done done) { e->reload(std::move(done)); }, std::move(loaded));
+    return true;
 }
 
-QString DesignView::DocumentHtml()
+void DesignView::serialize(std::function<void(std::optional<QString>)> done)
 {
-    DesignEngine* e = engine();
-    return e ? e->DocumentHtml() : QString();
+    if (!engine()) {
+        done(std::nullopt);
+        return;
+    }
+    serializeFrom(m_changes, kSerializeTries, std::move(done));
 }
 
-QString DesignView::SelectionText()
+void DesignView::serializeFrom(quint64 changes, int tries, std::function<void(std::optional<QString>)> done)
 {
-    DesignEngine* e = engine();
-    return e ? e->SelectionText() : QString();
+    QPointer<DesignView> self(this);
+    m_engine->serialize([self, changes, tries, done](std::optional<QString> text) {
+        if (!self)
+            return;
+        // An edit sent after the text was asked for is not in it yet.
+        if (text && self->m_changes != changes && tries > 1) {
+            self->serializeFrom(self->m_changes, tries - 1, done);
+            return;
+        }
+        if (text)
+            self->m_lastText = *text;
+        done(std::move(text));
+    });
 }
 
-bool DesignView::PasteHtml(const QString& html)
+QVariantMap DesignView::state() const
 {
-    DesignEngine* e = engine();
-    return e && e->PasteHtml(html);
+    return m_engine && m_loaded ? m_engine->state() : QVariantMap();
 }
 
-QString DesignView::BodyAttribute(const QString& name)
+QString DesignView::SelectionText() const
 {
-    DesignEngine* e = engine();
-    return e ? e->BodyAttribute(name) : QString();
+    return state().value(QStringLiteral("selection")).toString();
 }
 
-bool DesignView::SetBodyAttribute(const QString& name, const QString& value)
+bool DesignView::PasteHtml(const QString& html, Done done)
 {
     DesignEngine* e = engine();
-    return e && e->SetBodyAttribute(name, value);
+    if (!e || !m_loaded)
+        return false;
+    changing();
+    e->pasteHtml(html, std::move(done));
+    return true;
 }
 
-bool DesignView::RemoveBodyAttribute(const QString& name)
+QString DesignView::BodyAttribute(const QString& name) const
 {
-    DesignEngine* e = engine();
-    return e && e->RemoveBodyAttribute(name);
+    const QVariantMap attrs =
+        state().value(QStringLiteral("body")).toMap().value(QStringLiteral("attrs")).toMap();
+    const auto it = attrs.constFind(name.toLower());
+    return it == attrs.constEnd() ? QString() : it->toString();
 }
 
-QString DesignView::bodyStyle(const QString& property)
+bool DesignView::SetBodyAttribute(const QString& name, const QString& value, Done done)
 {
     DesignEngine* e = engine();
-    return e ? e->BodyStyle(property) : QString();
+    if (!e || !m_loaded)
+        return false;
+    changing();
+    e->setBodyAttribute(name, value.isNull() ? QLatin1String("") : value, std::move(done));
+    return true;
 }
 
-bool DesignView::setBodyStyle(const QString& property, const QString& value)
+bool DesignView::RemoveBodyAttribute(const QString& name, Done done)
 {
     DesignEngine* e = engine();
-    return e && e->SetBodyStyle(property, value);
+    if (!e || !m_loaded)
+        return false;
+    changing();
+    e->setBodyAttribute(name, QString(), std::move(done));
+    return true;
+}
+
+QString DesignView::bodyStyle(const QString& property) const
+{
+    if (!m_loaded)
+        return {};
+    const QVariantMap style =
+        state().value(QStringLiteral("body")).toMap().value(QStringLiteral("style")).toMap();
+    return style.value(property, QLatin1String("")).toString();
+}
+
+bool DesignView::setBodyStyle(const QString& property, const QString& value, Done done)
+{
+    DesignEngine* e = engine();
+    if (!e || !m_loaded)
+        return false;
+    changing();
+    e->setBodyStyle(property, value, std::move(done));
+    return true;
 }
 
 void DesignView::SetShowBorders(bool on)
 {
     m_showBorders = on;
-    if (m_engine)
-        m_engine->SetShowBorders(on);
+    pushAids();
 }
 
 void DesignView::SetShowDetails(bool on)
 {
     m_showDetails = on;
-    if (m_engine)
-        m_engine->SetShowDetails(on);
+    pushAids();
 }
 
 void DesignView::SetSnapToGrid(bool on)
 {
     m_snapToGrid = on;
-    pushGrid();
+    pushAids();
 }
 
 void DesignView::SetSnapToGridX(int step)
 {
     m_snapToGridX = step;
-    pushGrid();
+    pushAids();
 }
 
 void DesignView::SetSnapToGridY(int step)
 {
     m_snapToGridY = step;
-    pushGrid();
+    pushAids();
 }
 
-void DesignView::pushGrid()
+void DesignView::pushAids()
 {
     if (m_engine)
-        m_engine->SetSnapToGrid(m_snapToGrid, m_snapToGridX, m_snapToGridY);
+        m_engine->setDisplayAids(m_showBorders, m_showDetails, m_snapToGrid, m_snapToGridX, m_snapToGridY);
 }
 
-bool DesignView::ExecCommand(int command)
+bool DesignView::ExecCommand(int command, Done done)
 {
     DesignEngine* e = engine();
-    return e && e->ExecCommand(command);
+    if (!e || !m_loaded)
+        return false;
+    if (command == 5008) {
+        Q_EMIT findRequested();
+        if (done)
+            done(true);
+        return true;
+    }
+    const QString name = commandName(command);
+    if (name.isEmpty())
+        return false;
+    if (command != 5002 && command != 5035)
+        changing();
+    e->execCommand(name, std::move(done));
+    return true;
 }
 
-int DesignView::QueryStatus(int command)
+int DesignView::QueryStatus(int command) const
 {
-    DesignEngine* e = engine();
-    return e ? e->QueryStatus(command) : 0;
+    if (!m_loaded)
+        return 0;
+    if (command == 5008)
+        return 3;
+    const QString name = commandName(command);
+    if (name.isEmpty())
+        return 0;
+    const int status = state().value(QStringLiteral("status")).toMap().value(name).toInt();
+    if (command == 5032 && status != 0) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        if (!data || (!data->hasText() && !data->hasHtml()))
+            return 0;
+    }
+    return status;
 }
 
-QVariant DesignView::EvaluateScript(const QString& script)
+bool DesignView::FindText(const QString& text, bool backwards, bool matchCase, Done done)
 {
     DesignEngine* e = engine();
-    return e ? e->EvaluateScript(script) : QVariant();
-}
-
-bool DesignView::FindText(const QString& text, bool backwards, bool matchCase)
-{
-    DesignEngine* e = engine();
-    return e && e->FindText(text, backwards, matchCase);
+    if (!e || !m_loaded || text.isEmpty())
+        return false;
+    e->find(text, backwards, matchCase, std::move(done));
+    return true;
 }
 
 } // namespace velvane

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -343,9 +344,13 @@ void EditingCommands::designToolbarClicked(const QString& key)
     } else if (key == QLatin1String("absolute") || key == QLatin1String("lock")) {
         const int command = key == QLatin1String("absolute") ? 5028 : 5027;
         if (design) {
-            design->ExecCommand(command);
-            if (design->QueryStatus(command) == 3)
-                press(false);
+            // The button shows the state the command leaves, once the page says.
+            QPointer<DesignView> view(design);
+            QPointer<QAction> pressed(button);
+            design->ExecCommand(command, [view, pressed, command](bool) {
+                if (view && pressed && view->QueryStatus(command) == 3)
+                    pressed->setChecked(false);
+            });
         }
     } else if (key == QLatin1String("prichytit")) {
         if (design) {

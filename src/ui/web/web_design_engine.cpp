@@ -17,10 +17,10 @@ public:
             QObject::connect(m_view, &WebDesignView::contextMenuRequested, m_view, events.contextMenuRequested);
         if (events.clicked)
             QObject::connect(m_view, &WebDesignView::clicked, m_view, events.clicked);
-        if (events.findRequested)
-            QObject::connect(m_view, &WebDesignView::findRequested, m_view, events.findRequested);
         if (events.navigationBlocked)
             QObject::connect(m_view, &WebDesignView::navigationBlocked, m_view, events.navigationBlocked);
+        if (events.stateChanged)
+            QObject::connect(m_view, &WebDesignView::stateChanged, m_view, events.stateChanged);
         if (events.died)
             QObject::connect(m_view, &WebDesignView::renderProcessDied, m_view, events.died);
     }
@@ -32,41 +32,31 @@ public:
         m_view->setMode(preview ? WebDesignView::Mode::Preview : WebDesignView::Mode::Design);
     }
     bool isWebEngineCreated() const override { return m_view->isWebEngineCreated(); }
-    bool LoadDocument(const QString& path) override { return m_view->LoadDocument(path); }
-    bool SetDocumentHtml(const QString& html, const QUrl& baseUrl) override
+    void loadFile(const QString& path, Done loaded) override { m_view->loadFile(path, std::move(loaded)); }
+    void loadHtml(const QString& html, const QUrl& baseUrl, Done loaded) override
     {
-        return m_view->SetDocumentHtml(html, baseUrl);
+        m_view->loadHtml(html, baseUrl, std::move(loaded));
     }
-    bool Refresh() override { return m_view->Refresh(); }
-    bool SaveDocument(const QString& path) override { return m_view->SaveDocument(path); }
-    QString DocumentHtml() override { return m_view->DocumentHtml(); }
-    QString SelectionText() override { return m_view->SelectionText(); }
-    bool PasteHtml(const QString& html) override { return m_view->PasteHtml(html); }
-    QString BodyAttribute(const QString& name) override { return m_view->BodyAttribute(name); }
-    bool SetBodyAttribute(const QString& name, const QString& value) override
+    void reload(Done loaded) override { m_view->reload(std::move(loaded)); }
+    void serialize(Serialized done) override { m_view->serialize(std::move(done)); }
+    void execCommand(const QString& name, Done done) override { m_view->execCommand(name, std::move(done)); }
+    QVariantMap state() override { return m_view->state(); }
+    void pasteHtml(const QString& html, Done done) override { m_view->pasteHtml(html, std::move(done)); }
+    void setBodyAttribute(const QString& name, const QString& value, Done done) override
     {
-        return m_view->SetBodyAttribute(name, value);
+        m_view->setBodyAttribute(name, value, std::move(done));
     }
-    bool RemoveBodyAttribute(const QString& name) override { return m_view->RemoveBodyAttribute(name); }
-    QString BodyStyle(const QString& property) override { return m_view->bodyStyle(property); }
-    bool SetBodyStyle(const QString& property, const QString& value) override
+    void setBodyStyle(const QString& property, const QString& value, Done done) override
     {
-        return m_view->setBodyStyle(property, value);
+        m_view->setBodyStyle(property, value, std::move(done));
     }
-    void SetShowBorders(bool on) override { m_view->SetShowBorders(on); }
-    void SetShowDetails(bool on) override { m_view->SetShowDetails(on); }
-    void SetSnapToGrid(bool on, int stepX, int stepY) override
+    void find(const QString& text, bool backwards, bool matchCase, Done done) override
     {
-        m_view->SetSnapToGridX(stepX);
-        m_view->SetSnapToGridY(stepY);
-        m_view->SetSnapToGrid(on);
+        m_view->find(text, backwards, matchCase, std::move(done));
     }
-    bool ExecCommand(int command) override { return m_view->ExecCommand(command); }
-    int QueryStatus(int command) override { return m_view->QueryStatus(command); }
-    QVariant EvaluateScript(const QString& script) override { return m_view->EvaluateScript(script); }
-    bool FindText(const QString& text, bool backwards, bool matchCase) override
+    void setDisplayAids(bool borders, bool details, bool snap, int gridX, int gridY) override
     {
-        return m_view->FindText(text, backwards, matchCase);
+        m_view->setDisplayAids(borders, details, snap, gridX, gridY);
     }
 
 private:

@@ -3,18 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QShowEvent>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -31,16 +24,14 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-#include <memory>
-#include <optional>
-
 namespace velvane {
 
 namespace {
 
-constexpr int kScriptTimeoutMs = 10'000;
-// Loading or serialising a page of tens of megabytes takes seconds.
-constexpr int kLongTimeoutMs = 60'000;
+// How long a page may take to answer a call or finish a load before what
+// waits for it is failed; loading or serialising a page of tens of megabytes
+// takes seconds.
+constexpr int kAnswerLimitMs = 120'000;
 // setContent() goes through a data: URL of at most 2 MB, base64-encoded.
 constexpr qsizetype kMaxInlineBytes = 1'400'000;
 constexpr qsizetype kWriteChunk = 1 << 20;
@@ -57,10 +48,8 @@ QString pageScriptSource()
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
         QString script = read(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-        script += QStringLiteral("\n(function () {\n'use strict';\nif (window.__velvane) return;\n");
-        for (const char* name : {"bridge", "undo", "tables", "layers", "drag", "find", "api"})
-            script += read(QStringLiteral(":/web/design/%1.js").arg(QLatin1String(name))) + QLatin1Char('\n');
-        script += QStringLiteral("})();\n");
+        for (const char* name : {"open", "bridge", "undo", "tables", "layers", "drag", "find", "api", "close"})
+            script += QLatin1Char('\n') + read(QStringLiteral(":/web/design/%1.js").arg(QLatin1String(name)));
         return script;
     }();
     return source;
@@ -96,84 +85,6 @@ QUrl normalizedBase(const QUrl& baseUrl)
             return QUrl::fromLocalFile(path + QLatin1Char('/'));
     }
     return baseUrl;
-}
-
-QString declaredCharset(const QString& html)
-{
-    static const QRegularExpression meta(
-        QStringLiteral(R"(<meta\b[^>]*?\bcharset\s*=\s*["']?\s*([-\w.:]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    qsizetype end = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
-    if (end < 0)
-        end = qMin<qsizetype>(html.size(), 65536);
-    const QRegularExpressionMatch m = meta.match(QStringView(html).left(end));
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-// Encodes the page; characters the encoding cannot hold become numeric
-// character references.
-QByteArray encodeHtml(const QString& text, const QString& charset, bool bom)
-{
-    const QByteArray name = charset.toLatin1();
-    QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QByteArray used = QByteArray(encoder.name()).toUpper();
-    QByteArray prefix;
-    if (bom && used == "UTF-8")
-        prefix = "\xEF\xBB\xBF";
-    else if (bom && (used == "UTF-16LE" || used == "UTF-16"))
-        prefix = "\xFF\xFE";
-    else if (bom && used == "UTF-16BE")
-        prefix = "\xFE\xFF";
-    QByteArray whole = encoder(text);
-    if (!encoder.hasError())
-        return prefix + whole;
-
-    QByteArray out = prefix;
-    out.reserve(text.size() + text.size() / 8);
-    encoder.resetState();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 0x80) {
-            out.append(char(c.unicode()));
-            continue;
-        }
-        qsizetype len = 1;
-        char32_t cp = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text.at(i + 1));
-            len = 2;
-        }
-        const QByteArray piece = encoder(QStringView(text).mid(i, len));
-        if (encoder.hasError()) {
-            encoder.resetState();
-            out += "&#" + QByteArray::number(quint32(cp)) + ';';
-        } else {
-            out += piece;
-        }
-        i += len - 1;
-    }
-    return out;
-}
-
-// For pages we decode ourselves: a byte-order mark or a declaration, else
-// UTF-8 when the bytes are valid UTF-8, else windows-1250.
-QString decodeHtml(const QByteArray& bytes, QString* charset)
-{
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        QStringDecoder fallback("windows-1250");
-        if (fallback.isValid()) {
-            *charset = QStringLiteral("windows-1250");
-            return fallback(bytes);
-        }
-    }
-    *charset = QString::fromLatin1(decoder.name());
-    return text;
 }
 
 // The document type line as the source wrote it, when it opens the source.
@@ -272,6 +183,10 @@ WebDesignView::WebDesignView(Mode mode, QWidget* parent) : QWidget(parent), m_mo
 
 WebDesignView::~WebDesignView()
 {
+    // Callbacks still waiting are dropped unanswered: their callers may be
+    // going away with us.
+    m_pending.clear();
+    m_loadDone = nullptr;
     // The page must go before its profile.
     delete m_view;
     m_view = nullptr;
@@ -333,15 +248,27 @@ void WebDesignView::ensurePage()
 
     m_page = new DesignPage(m_profile, this);
     m_page->onBlocked = [this](const QUrl& url) { Q_EMIT navigationBlocked(url); };
-    // A page whose renderer died answers nothing; fail at once instead of
-    // waiting for every answer.
+    // A page whose renderer died answers nothing: every call waiting for it
+    // fails at once.
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                if (status != QWebEnginePage::NormalTerminationStatus) {
-                    m_loaded = false;
-                    Q_EMIT renderProcessDied();
-                }
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                m_loaded = false;
+                m_state.clear();
+                failPending();
+                if (m_loadDone)
+                    finishLoad(false);
+                Q_EMIT renderProcessDied();
             });
+    // A load that follows another before it ended aborts it; only the end of
+    // the last one started counts.
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { ++m_navigations; });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_navigations = qMax(0, m_navigations - 1);
+        if (m_navigations == 0)
+            onLoadFinished(ok);
+    });
     connect(m_page, &QWebEnginePage::featurePermissionRequested, m_page,
             [page = m_page](const QUrl& origin, QWebEnginePage::Feature feature) {
                 page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
@@ -372,18 +299,29 @@ void WebDesignView::ensurePage()
     m_page->scripts().insert(noWebRtc);
 
     m_bridge = new DesignBridge(m_page);
+    connect(m_bridge, &DesignBridge::pageReady, this, &WebDesignView::onPageReady);
     connect(m_bridge, &DesignBridge::displayChanged, this, [this] {
-        if (m_loadedMode == Mode::Design)
+        if (m_loaded && m_loadedMode == Mode::Design)
             Q_EMIT displayChanged();
     });
     connect(m_bridge, &DesignBridge::click, this, &WebDesignView::clicked);
     connect(m_bridge, &DesignBridge::stateSent, this, [this](const QVariantMap& state) {
-        // A state sent before our last call does not know its effect yet.
-        if (m_loaded && state.value(QStringLiteral("serial")).toLongLong() == m_serial) {
+        if (m_loaded)
             takeState(state);
-            Q_EMIT stateChanged();
-        }
     });
+    connect(m_bridge, &DesignBridge::replied, this,
+            [this](int id, bool ok, const QVariant& value, const QVariant& state) {
+                // Only answers to calls of the document shown count.
+                if (!m_pending.contains(id))
+                    return;
+                if (state.typeId() == QMetaType::QVariantMap)
+                    takeState(state.toMap());
+                const Reply reply = m_pending.take(id);
+                if (m_pending.isEmpty() && !m_loadDone)
+                    m_watchdog->stop();
+                if (reply)
+                    reply(ok, value);
+            });
     auto* channel = new QWebChannel(m_page);
     channel->registerObject(QStringLiteral("velvaneBridge"), m_bridge);
     m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
@@ -418,6 +356,21 @@ void WebDesignView::ensurePage()
             [this](const QPoint& pos) { Q_EMIT contextMenuRequested(m_view->mapToGlobal(pos)); });
     layout()->addWidget(m_view);
     setFocusProxy(m_view);
+    if (isVisible())
+        m_view->show();
+
+    // A page that stops answering fails what waits for it instead of
+    // keeping it waiting for ever.
+    m_watchdog = new QTimer(this);
+    m_watchdog->setSingleShot(true);
+    m_watchdog->setInterval(kAnswerLimitMs);
+    connect(m_watchdog, &QTimer::timeout, this, [this] {
+        failPending();
+        if (m_loadDone) {
+            m_page->triggerAction(QWebEnginePage::Stop);
+            finishLoad(false);
+        }
+    });
 }
 
 void WebDesignView::applyMode()
@@ -431,290 +384,304 @@ void WebDesignView::applyMode()
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, design);
 }
 
-WebDesignView::Reply WebDesignView::evaluate(const QString& script, int timeoutMs)
+
+// ---- calls into the page ---------------------------------------------------------
+
+void WebDesignView::call(const QString& function, const QVariantList& args, bool changing, Reply reply)
 {
-    Reply reply;
-    if (!m_page)
-        return reply;
-    struct State {
-        bool done = false;
-        QVariant value;
-    };
-    auto state = std::make_shared<State>();
-    QPointer<WebDesignView> self(this);
-    QEventLoop loop;
-    QPointer<QEventLoop> loopGuard(&loop);
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [state, loopGuard](const QVariant& value) {
-        state->done = true;
-        state->value = value;
-        if (loopGuard)
-            loopGuard->quit();
-    });
-    if (!state->done) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(m_page, &QObject::destroyed, &loop, &QEventLoop::quit);
-        connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs > 0 ? timeoutMs : kScriptTimeoutMs);
-        // Input waits until we have the answer, so no command can start
-        // inside another.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!m_page || !m_pageReady) {
+        if (reply)
+            QMetaObject::invokeMethod(this, [reply] { reply(false, QVariant()); }, Qt::QueuedConnection);
+        return;
     }
-    if (!self || !state->done)
-        return reply;
-    reply.ok = true;
-    reply.value = state->value;
-    return reply;
+    const int id = ++m_nextCall;
+    if (reply)
+        m_pending.insert(id, std::move(reply));
+    // Without a reply to wait for, the page's answer is simply dropped.
+    else
+        m_pending.insert(id, Reply());
+    if (!m_watchdog->isActive())
+        m_watchdog->start();
+    Q_EMIT m_bridge->call(id, changing ? ++m_serial : 0, function, args);
 }
 
-WebDesignView::Reply WebDesignView::call(const QString& function, const QVariantList& args, int timeoutMs)
+void WebDesignView::failPending()
 {
-    if (!m_page || !m_loaded)
-        return {};
-    static const QStringList readOnly = {QStringLiteral("state"), QStringLiteral("status"), QStringLiteral("html"),
-                                         QStringLiteral("selectionText"), QStringLiteral("bodyAttr"),
-                                         QStringLiteral("bodyStyle")};
-    const QByteArray json = QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact);
-    const QString list = QString::fromUtf8(json.mid(1, json.size() - 2));
-    const QString prefix = readOnly.contains(function) ? QString() : changingCall() + QStringLiteral(", ");
-    return evaluate(QStringLiteral("window.__velvane ? (%1window.__velvane.%2(%3)) : null").arg(prefix, function, list),
-                    timeoutMs);
-}
-
-QVariant WebDesignView::EvaluateScript(const QString& script)
-{
-    if (!m_loaded)
-        return evaluate(script, kScriptTimeoutMs).value;
-    return evaluate(QStringLiteral("window.__velvane && (%1);\n").arg(changingCall()) + script, kScriptTimeoutMs)
-        .value;
-}
-
-QString WebDesignView::changingCall()
-{
-    m_stateStale = true;
-    return QStringLiteral("window.__velvane.serial = %1").arg(++m_serial);
+    const QHash<int, Reply> pending = std::exchange(m_pending, {});
+    if (!m_loadDone)
+        m_watchdog->stop();
+    for (const Reply& reply : pending)
+        if (reply)
+            QMetaObject::invokeMethod(this, [reply] { reply(false, QVariant()); }, Qt::QueuedConnection);
 }
 
 void WebDesignView::takeState(const QVariantMap& state)
 {
-    const QVariantMap statuses = state.value(QStringLiteral("status")).toMap();
-    m_statuses.clear();
-    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it)
-        m_statuses.insert(it.key(), it.value().toInt());
-    m_stateStale = false;
+    // The selection's text comes only when the selection moved.
+    const QVariant selection = m_state.value(QStringLiteral("selection"));
+    m_state = state;
+    if (!m_state.contains(QStringLiteral("selection")))
+        m_state.insert(QStringLiteral("selection"), selection.isValid() ? selection : QString());
+    Q_EMIT stateChanged();
 }
 
-bool WebDesignView::fetchState()
-{
-    const Reply reply = call(QStringLiteral("state"));
-    const QVariantMap state = reply.value.toMap();
-    if (!reply.ok || !state.contains(QStringLiteral("status")))
-        return false;
-    takeState(state);
-    return true;
-}
+// ---- loading ---------------------------------------------------------------------
 
-bool WebDesignView::runLoad(const std::function<void()>& start)
-{
-    auto result = std::make_shared<std::optional<bool>>();
-    QPointer<WebDesignView> self(this);
-    QEventLoop loop;
-    connect(m_page, &QWebEnginePage::loadFinished, &loop, [result, &loop](bool ok) {
-        *result = ok;
-        loop.quit();
-    });
-    connect(m_page, &QObject::destroyed, &loop, &QEventLoop::quit);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(kLongTimeoutMs);
-    m_page->allowLoad(true);
-    start();
-    if (!result->has_value())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!self)
-        return false;
-    m_page->allowLoad(false);
-    if (!result->value_or(false)) {
-        m_page->triggerAction(QWebEnginePage::Stop);
-        return false;
-    }
-    return true;
-}
-
-bool WebDesignView::initDocument()
-{
-    m_loaded = true;
-    const bool design = m_loadedMode == Mode::Design;
-    const Reply reply = call(QStringLiteral("init"), {design, design && m_showBorders, design && m_showDetails,
-                                                      m_snapToGrid, m_snapToGridX, m_snapToGridY});
-    if (!reply.ok || !reply.value.isValid())
-        return false;
-    if (m_charset.isEmpty())
-        m_charset = reply.value.toString();
-    return true;
-}
-
-bool WebDesignView::writeLarge(const QString& html, const QUrl& base)
-{
-    if (!runLoad([this, &base] {
-            m_page->setContent(QByteArray(), QStringLiteral("text/html;charset=UTF-8"), base);
-        }))
-        return false;
-    m_loaded = true;
-    if (!call(QStringLiteral("beginWrite"), {}, kLongTimeoutMs).value.toBool())
-        return false;
-    for (qsizetype at = 0; at < html.size();) {
-        qsizetype len = qMin(kWriteChunk, html.size() - at);
-        if (at + len < html.size() && html.at(at + len - 1).isHighSurrogate())
-            --len;
-        const Reply r = call(QStringLiteral("write"), {html.mid(at, len)}, kLongTimeoutMs);
-        if (!r.ok)
-            return false;
-        at += len;
-    }
-    return call(QStringLiteral("endWrite"), {}, kLongTimeoutMs).value.toBool();
-}
-
-bool WebDesignView::loadSource(const Source& source)
-{
-    ensurePage();
-    m_source = source;
-    m_loaded = false;
-    m_loadedMode = m_mode;
-    m_charset.clear();
-    m_statuses.clear();
-    m_stateStale = true;
-    m_serial = 0;
-    applyMode();
-
-    QPointer<WebDesignView> self(this);
-    bool ok = false;
-    if (source.fromFile) {
-        const QFileInfo info(source.path);
-        const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-        m_interceptor->setFolder(info.absoluteDir().canonicalPath());
-        m_crlf = usesCrLf(QByteArrayView(source.bytes.constData(), qMin<qsizetype>(source.bytes.size(), 65536)));
-        m_bom = source.bytes.startsWith("\xEF\xBB\xBF") || source.bytes.startsWith("\xFF\xFE")
-                || source.bytes.startsWith("\xFE\xFF");
-        QByteArray head = source.bytes.left(4096);
-        if (head.startsWith("\xEF\xBB\xBF"))
-            head.remove(0, 3);
-        m_doctype = sourceDoctype(QString::fromLatin1(head));
-        // Only .htm and .html files are shown as HTML when loaded by URL; any
-        // other document (.php, .asp, .txt) is handed over as HTML content.
-        if (isHtmlSuffix(info.suffix())) {
-            ok = runLoad([this, &url] { m_page->load(url); });
-        } else if (source.bytes.size() <= kMaxInlineBytes) {
-            ok = runLoad([this, &url, &source] { m_page->setContent(source.bytes, QStringLiteral("text/html"), url); });
-        } else {
-            QString charset;
-            const QString text = decodeHtml(source.bytes, &charset);
-            ok = writeLarge(text, url);
-            if (self)
-                m_charset = charset;
-        }
-    } else {
-        const QUrl base = normalizedBase(source.base);
-        m_interceptor->setFolder(folderOfBase(base));
-        m_crlf = source.text.contains(QLatin1String("\r\n"));
-        m_bom = false;
-        m_doctype = sourceDoctype(source.text.left(4096));
-        const QByteArray utf8 = source.text.toUtf8();
-        if (utf8.size() <= kMaxInlineBytes)
-            ok = runLoad([this, &utf8, &base] {
-                m_page->setContent(utf8, QStringLiteral("text/html;charset=UTF-8"), base);
-            });
-        else
-            ok = writeLarge(source.text, base);
-    }
-    if (!self)
-        return false;
-    ok = ok && initDocument();
-    if (self && !ok)
-        m_loaded = false;
-    return ok;
-}
-
-bool WebDesignView::LoadDocument(const QString& path)
+void WebDesignView::loadFile(const QString& path, Done loaded)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
+        if (loaded)
+            QMetaObject::invokeMethod(this, [loaded] { loaded(false); }, Qt::QueuedConnection);
+        return;
+    }
     Source source;
     source.given = true;
     source.fromFile = true;
     source.path = info.absoluteFilePath();
-    source.bytes = file.readAll();
-    return loadSource(source);
+    startLoad(source, std::move(loaded));
 }
 
-bool WebDesignView::SetDocumentHtml(const QString& html, const QUrl& baseUrl)
+void WebDesignView::loadHtml(const QString& html, const QUrl& baseUrl, Done loaded)
 {
     Source source;
     source.given = true;
-    source.text = html;
+    source.text = html.isNull() ? QLatin1String("") : html;
     source.base = baseUrl;
-    return loadSource(source);
+    startLoad(source, std::move(loaded));
 }
 
-bool WebDesignView::Refresh()
+void WebDesignView::reload(Done loaded)
 {
-    if (!m_page || !m_source.given)
-        return false;
-    const Source source = m_source;
-    return loadSource(source);
+    if (!m_source.given) {
+        if (loaded)
+            QMetaObject::invokeMethod(this, [loaded] { loaded(false); }, Qt::QueuedConnection);
+        return;
+    }
+    Source source = m_source;
+    if (source.fromFile)
+        source.text.clear(); // read again
+    startLoad(source, std::move(loaded));
 }
 
-QString WebDesignView::currentHtml(QString* charset)
+void WebDesignView::startLoad(const Source& source, Done loaded)
 {
-    if (!m_loaded)
-        return {};
-    const bool crlf = m_crlf;
+    ensurePage();
+    // A load still under way is given up: it answers false, and what it
+    // waited for no longer counts.
+    if (m_loadDone)
+        finishLoad(false);
+    failPending();
+    m_source = source;
+    m_loaded = false;
+    m_loadedMode = m_mode;
+    m_state.clear();
+    m_pendingWrite.clear();
+    m_pageLoaded = false;
+    m_pageReady = false;
+    m_loadDone = loaded ? std::move(loaded) : Done([](bool) {});
+    m_watchdog->start();
+    applyMode();
+
+    QByteArray bytes;
+    QUrl url;
+    if (source.fromFile) {
+        const QFileInfo info(source.path);
+        url = QUrl::fromLocalFile(info.absoluteFilePath());
+        m_interceptor->setFolder(info.absoluteDir().canonicalPath());
+        QFile file(source.path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            finishLoad(false);
+            return;
+        }
+        bytes = file.read(kMaxInlineBytes + 1);
+        m_crlf = usesCrLf(QByteArrayView(bytes.constData(), qMin<qsizetype>(bytes.size(), 65536)));
+        QByteArray head = bytes.left(4096);
+        if (head.startsWith("\xEF\xBB\xBF"))
+            head.remove(0, 3);
+        m_doctype = sourceDoctype(QString::fromUtf8(head));
+        // Only .htm and .html files are shown as HTML when loaded by URL; any
+        // other document (.php, .asp, .txt) is handed over as HTML content.
+        if (isHtmlSuffix(info.suffix())) {
+            m_page->allowLoad(true);
+            m_page->load(url);
+            return;
+        }
+        if (bytes.size() <= kMaxInlineBytes) {
+            m_page->allowLoad(true);
+            m_page->setContent(bytes, QStringLiteral("text/html;charset=UTF-8"), url);
+            return;
+        }
+        m_pendingWrite = sourceText();
+    } else {
+        url = normalizedBase(source.base);
+        m_interceptor->setFolder(folderOfBase(url));
+        m_crlf = source.text.contains(QLatin1String("\r\n"));
+        m_doctype = sourceDoctype(source.text.left(4096));
+        bytes = source.text.toUtf8();
+        if (bytes.size() <= kMaxInlineBytes) {
+            m_page->allowLoad(true);
+            m_page->setContent(bytes, QStringLiteral("text/html;charset=UTF-8"), url);
+            return;
+        }
+        m_pendingWrite = source.text;
+    }
+    // Too big for a data: URL: an empty page first, the text written into it
+    // once our script is up.
+    m_page->allowLoad(true);
+    m_page->setContent(QByteArray(), QStringLiteral("text/html;charset=UTF-8"), url);
+}
+
+void WebDesignView::onLoadFinished(bool ok)
+{
+    if (!m_loadDone || m_pageLoaded)
+        return;
+    m_page->allowLoad(false);
+    if (!ok) {
+        m_page->triggerAction(QWebEnginePage::Stop);
+        finishLoad(false);
+        return;
+    }
+    m_pageLoaded = true;
+    continueLoad();
+}
+
+void WebDesignView::onPageReady()
+{
+    m_pageReady = true;
+    if (m_loadDone)
+        continueLoad();
+}
+
+void WebDesignView::continueLoad()
+{
+    if (!m_pageLoaded || !m_pageReady)
+        return;
+    if (!m_pendingWrite.isNull()) {
+        writeLarge(std::exchange(m_pendingWrite, QString()));
+        return;
+    }
+    const bool design = m_loadedMode == Mode::Design;
+    call(QStringLiteral("init"),
+         {design, design && m_showBorders, design && m_showDetails, m_snapToGrid, m_snapToGridX, m_snapToGridY}, true,
+         [this](bool ok, const QVariant& value) {
+             if (!m_loadDone)
+                 return;
+             m_loaded = ok && value.toBool();
+             finishLoad(m_loaded);
+         });
+}
+
+void WebDesignView::writeLarge(const QString& html)
+{
+    // The pieces go in order; only the last answer is awaited, a failed piece
+    // fails the ones after it as the page is then gone.
+    auto failed = std::make_shared<bool>(false);
+    auto piece = [failed](bool ok, const QVariant&) {
+        if (!ok)
+            *failed = true;
+    };
+    call(QStringLiteral("beginWrite"), {}, false, piece);
+    for (qsizetype at = 0; at < html.size();) {
+        qsizetype len = qMin(kWriteChunk, html.size() - at);
+        if (at + len < html.size() && html.at(at + len - 1).isHighSurrogate())
+            --len;
+        call(QStringLiteral("write"), {html.mid(at, len)}, false, piece);
+        at += len;
+    }
+    call(QStringLiteral("endWrite"), {}, false, [this, failed](bool ok, const QVariant&) {
+        if (!m_loadDone)
+            return;
+        if (!ok || *failed) {
+            finishLoad(false);
+            return;
+        }
+        continueLoad();
+    });
+}
+
+void WebDesignView::finishLoad(bool ok)
+{
+    Done done = std::exchange(m_loadDone, nullptr);
+    m_pendingWrite = QString();
+    if (m_pending.isEmpty())
+        m_watchdog->stop();
+    if (!ok)
+        m_loaded = false;
+    if (done)
+        QMetaObject::invokeMethod(this, [done, ok] { done(ok); }, Qt::QueuedConnection);
+}
+
+// ---- the document's text -------------------------------------------------------------
+
+QString WebDesignView::sourceText()
+{
+    if (!m_source.fromFile)
+        return m_source.text.isNull() ? QLatin1String("") : m_source.text;
+    if (m_source.text.isNull()) {
+        // The program's own copy: UTF-8, perhaps with a byte-order mark.
+        QFile file(m_source.path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        m_source.text = text.isNull() ? QLatin1String("") : text;
+    }
+    return m_source.text;
+}
+
+void WebDesignView::serialize(std::function<void(std::optional<QString>)> done)
+{
+    if (!m_loaded || m_loadDone) {
+        QMetaObject::invokeMethod(this, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+        return;
+    }
     // The preview cannot be edited: its document is what was loaded, not
     // what the page's scripts made of it.
-    if (m_loadedMode == Mode::Preview)
-        return sourceText(charset);
-    const QString fallbackCharset = m_charset;
-    const QString doctype = m_doctype;
-    const Reply reply = call(QStringLiteral("html"), {}, kLongTimeoutMs);
-    if (!reply.ok)
-        return {};
-    // Anything but our script's answer (no script, a page gone meanwhile) is
-    // a failure, never an empty page.
-    const QVariantMap map = reply.value.toMap();
-    if (!map.contains(QStringLiteral("html")) || !map.contains(QStringLiteral("changed")))
-        return {};
-    if (!map.value(QStringLiteral("changed")).toBool() && m_source.given)
-        return sourceText(charset);
-    QString html = map.value(QStringLiteral("html")).toString();
+    if (m_loadedMode == Mode::Preview) {
+        const QString text = sourceText();
+        QMetaObject::invokeMethod(
+            this, [done, text] { done(text.isNull() ? std::nullopt : std::optional<QString>(text)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    call(QStringLiteral("html"), {}, false, [this, done](bool ok, const QVariant& value) {
+        // Anything but our script's answer (a page gone meanwhile) is a
+        // failure, never an empty page.
+        const QVariantMap map = value.toMap();
+        if (!ok || !map.contains(QStringLiteral("html")) || !map.contains(QStringLiteral("changed"))) {
+            done(std::nullopt);
+            return;
+        }
+        if (!map.value(QStringLiteral("changed")).toBool()) {
+            const QString text = sourceText();
+            done(text.isNull() ? std::nullopt : std::optional<QString>(text));
+            return;
+        }
+        done(adjustSerialized(map.value(QStringLiteral("html")).toString()));
+    });
+}
+
+QString WebDesignView::adjustSerialized(QString html)
+{
     if (html.isNull())
         html = QLatin1String(""); // the script said so: the page is empty
-    if (sourceHasAspBlocks())
+    if (sourceText().contains(QLatin1String("<%")))
         html = restoreAspBlocks(html);
-    *charset = fallbackCharset.isEmpty() ? map.value(QStringLiteral("charset")).toString() : fallbackCharset;
     // The page keeps the spelling of its document type line when the line
     // still says the same.
-    if (!doctype.isEmpty() && html.startsWith(QLatin1String("<!DOCTYPE"))) {
+    if (!m_doctype.isEmpty() && html.startsWith(QLatin1String("<!DOCTYPE"))) {
         const qsizetype end = html.indexOf(QLatin1Char('>')) + 1;
-        if (QStringView(html).left(end).toString().simplified().compare(doctype.simplified(), Qt::CaseInsensitive) == 0)
-            html.replace(0, end, doctype);
+        if (QStringView(html).left(end).toString().simplified().compare(m_doctype.simplified(), Qt::CaseInsensitive)
+            == 0)
+            html.replace(0, end, m_doctype);
     }
-    if (crlf) {
+    if (m_crlf) {
         html.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         html.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
     return html;
-}
-
-bool WebDesignView::sourceHasAspBlocks() const
-{
-    return m_source.fromFile ? m_source.bytes.contains("<%") : m_source.text.contains(QLatin1String("<%"));
 }
 
 // The parser reads "<% ... %>" as text, which is written out escaped. In a page
@@ -743,247 +710,107 @@ QString WebDesignView::restoreAspBlocks(const QString& html)
     return out;
 }
 
-QString WebDesignView::sourceText(QString* charset) const
-{
-    if (!m_source.fromFile) {
-        *charset = QStringLiteral("UTF-8");
-        return m_source.text.isNull() ? QLatin1String("") : m_source.text;
-    }
-    *charset = m_charset;
-    QStringDecoder decoder(m_charset.toLatin1().constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Utf8);
-    QString text = decoder(m_source.bytes);
-    if (m_bom && text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.isNull())
-        text = QLatin1String(""); // an empty document, not a failure
-    return text;
-}
-
-QString WebDesignView::DocumentHtml()
-{
-    QString charset;
-    return currentHtml(&charset);
-}
-
-bool WebDesignView::SaveDocument(const QString& path)
-{
-    if (!m_loaded || path.isEmpty())
-        return false;
-    QByteArray bytes;
-    if (m_loadedMode == Mode::Preview && m_source.fromFile) {
-        bytes = m_source.bytes;
-    } else {
-        const bool bom = m_bom;
-        QString charset;
-        const QString html = currentHtml(&charset);
-        if (html.isNull())
-            return false;
-        // A declaration in the page wins over the encoding it was read in.
-        const QString declared = declaredCharset(html);
-        bytes = encodeHtml(html, declared.isEmpty() ? charset : declared, bom);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-QString WebDesignView::SelectionText()
-{
-    const Reply reply = call(QStringLiteral("selectionText"));
-    return reply.ok ? reply.value.toString() : QString();
-}
-
-bool WebDesignView::PasteHtml(const QString& html)
-{
-    if (m_loadedMode != Mode::Design)
-        return false;
-    return call(QStringLiteral("paste"), {html}).value.toBool();
-}
-
-QString WebDesignView::BodyAttribute(const QString& name)
-{
-    const Reply reply = call(QStringLiteral("bodyAttr"), {name});
-    return reply.ok && reply.value.isValid() ? reply.value.toString() : QString();
-}
-
-bool WebDesignView::SetBodyAttribute(const QString& name, const QString& value)
-{
-    return call(QStringLiteral("setBodyAttr"), {name, value}).value.toBool();
-}
-
-bool WebDesignView::RemoveBodyAttribute(const QString& name)
-{
-    return call(QStringLiteral("removeBodyAttr"), {name}).value.toBool();
-}
-
-QString WebDesignView::bodyStyle(const QString& property)
-{
-    const Reply reply = call(QStringLiteral("bodyStyle"), {property});
-    return reply.ok && reply.value.isValid() ? reply.value.toString() : QString();
-}
-
-bool WebDesignView::setBodyStyle(const QString& property, const QString& value)
-{
-    return call(QStringLiteral("setBodyStyle"), {property, value}).value.toBool();
-}
-
-void WebDesignView::SetShowBorders(bool on)
-{
-    m_showBorders = on;
-    pushDisplayAids();
-}
-
-void WebDesignView::SetShowDetails(bool on)
-{
-    m_showDetails = on;
-    pushDisplayAids();
-}
-
-void WebDesignView::SetSnapToGrid(bool on)
-{
-    m_snapToGrid = on;
-    pushGrid();
-}
-
-void WebDesignView::SetSnapToGridX(int step)
-{
-    m_snapToGridX = step;
-    pushGrid();
-}
-
-void WebDesignView::SetSnapToGridY(int step)
-{
-    m_snapToGridY = step;
-    pushGrid();
-}
-
-void WebDesignView::pushGrid()
-{
-    if (!m_page || !m_loaded)
-        return;
-    m_page->runJavaScript(QStringLiteral("window.__velvane && window.__velvane.setGrid(%1, %2, %3)")
-                              .arg(m_snapToGrid ? QLatin1String("true") : QLatin1String("false"))
-                              .arg(m_snapToGridX)
-                              .arg(m_snapToGridY),
-                          QWebEngineScript::ApplicationWorld);
-}
-
-void WebDesignView::pushDisplayAids()
-{
-    if (!m_page || !m_loaded)
-        return;
-    const bool design = m_loadedMode == Mode::Design;
-    m_page->runJavaScript(QStringLiteral("window.__velvane && window.__velvane.setAids(%1, %2)")
-                              .arg(design && m_showBorders ? QLatin1String("true") : QLatin1String("false"),
-                                   design && m_showDetails ? QLatin1String("true") : QLatin1String("false")),
-                          QWebEngineScript::ApplicationWorld);
-}
+// ---- edits -------------------------------------------------------------------------
 
 namespace {
 
-// The page's name for each command we handle. The table, positioning and
-// layer commands are our own code in the page script, the others mostly the
-// browser's editing commands.
-QString commandName(int command)
+WebDesignView::Done orNothing(WebDesignView::Done done)
 {
-    switch (command) {
-    case 5000: return QStringLiteral("bold");
-    case 5002: return QStringLiteral("copy");
-    case 5003: return QStringLiteral("cut");
-    case 5004: return QStringLiteral("delete");
-    case 5005: return QStringLiteral("deleteCells");
-    case 5006: return QStringLiteral("deleteColumns");
-    case 5007: return QStringLiteral("deleteRows");
-    case 5019: return QStringLiteral("insertCell");
-    case 5020: return QStringLiteral("insertColumn");
-    case 5021: return QStringLiteral("insertRow");
-    case 5023: return QStringLiteral("italic");
-    case 5027: return QStringLiteral("lock");
-    case 5028: return QStringLiteral("absolute");
-    case 5029: return QStringLiteral("mergeCells");
-    case 5032: return QStringLiteral("paste");
-    case 5033: return QStringLiteral("redo");
-    case 5035: return QStringLiteral("selectAll");
-    case 5036: return QStringLiteral("backward");
-    case 5037: return QStringLiteral("forward");
-    case 5040: return QStringLiteral("toBack");
-    case 5041: return QStringLiteral("toFront");
-    case 5047: return QStringLiteral("splitCell");
-    case 5048: return QStringLiteral("underline");
-    case 5049: return QStringLiteral("undo");
-    default: return {};
-    }
+    return done ? done : WebDesignView::Done([](bool) {});
 }
 
 } // namespace
 
-bool WebDesignView::ExecCommand(int command)
+void WebDesignView::execCommand(const QString& name, Done done)
 {
-    if (command == 5008) {
-        Q_EMIT findRequested();
-        return true;
+    done = orNothing(std::move(done));
+    const bool design = m_loadedMode == Mode::Design;
+    if (name.isEmpty() || !m_page || !m_loaded || (!design && name != QLatin1String("copy")
+                                                    && name != QLatin1String("selectAll"))) {
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
     }
-    const QString name = commandName(command);
-    if (name.isEmpty() || !m_page || !m_loaded)
-        return false;
-    if (m_loadedMode == Mode::Preview) {
-        // Page scripts run here, so the page gets no clipboard access: copy
-        // goes through the browser itself.
-        if (command == 5002) {
-            m_page->triggerAction(QWebEnginePage::Copy);
-            return true;
-        }
-        if (command != 5035)
-            return false;
+    // Page scripts run in the preview, so the page gets no clipboard access
+    // there: copy goes through the browser itself.
+    if (!design && name == QLatin1String("copy")) {
+        m_page->triggerAction(QWebEnginePage::Copy);
+        QMetaObject::invokeMethod(this, [done] { done(true); }, Qt::QueuedConnection);
+        return;
     }
-    const QVariantMap answer = call(QStringLiteral("execState"), {name}).value.toMap();
-    if (answer.contains(QStringLiteral("state")))
-        takeState(answer.value(QStringLiteral("state")).toMap());
-    return answer.value(QStringLiteral("done")).toBool();
+    call(QStringLiteral("exec"), {name}, true, [done](bool ok, const QVariant& value) { done(ok && value.toBool()); });
 }
 
-int WebDesignView::QueryStatus(int command)
+void WebDesignView::pasteHtml(const QString& html, Done done)
 {
-    if (command == 5008)
-        return m_page && m_loaded ? 3 : 0;
-    const QString name = commandName(command);
-    if (name.isEmpty() || !m_page || !m_loaded)
-        return 0;
-    int status = 0;
-    if ((m_stateStale || !m_statuses.contains(name)) && !fetchState())
-        return 0;
-    if (m_statuses.contains(name)) {
-        status = m_statuses.value(name);
-    } else {
-        const Reply reply = call(QStringLiteral("status"), {name});
-        if (!reply.ok)
-            return 0;
-        status = reply.value.toInt();
+    done = orNothing(std::move(done));
+    if (m_loadedMode != Mode::Design || !m_loaded) {
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
     }
-    if (command == 5032 && status != 0) {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        if (!data || (!data->hasText() && !data->hasHtml()))
-            return 0;
-    }
-    return status;
+    call(QStringLiteral("paste"), {html}, true, [done](bool ok, const QVariant& value) { done(ok && value.toBool()); });
 }
 
-} // namespace velvane
-
-namespace velvane {
-
-bool WebDesignView::FindText(const QString& text, bool backwards, bool matchCase)
+void WebDesignView::setBodyAttribute(const QString& name, const QString& value, Done done)
 {
-    if (text.isEmpty())
-        return false;
-    return call(QStringLiteral("find"), {text, backwards, matchCase}).value.toBool();
+    done = orNothing(std::move(done));
+    if (m_loadedMode != Mode::Design || !m_loaded) {
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    call(QStringLiteral("setBodyAttr"), {name, value.isNull() ? QVariant() : QVariant(value)}, true,
+         [done](bool ok, const QVariant& v) { done(ok && v.toBool()); });
+}
+
+void WebDesignView::setBodyStyle(const QString& property, const QString& value, Done done)
+{
+    done = orNothing(std::move(done));
+    if (m_loadedMode != Mode::Design || !m_loaded) {
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    call(QStringLiteral("setBodyStyle"), {property, value}, true,
+         [done](bool ok, const QVariant& v) { done(ok && v.toBool()); });
+}
+
+void WebDesignView::find(const QString& text, bool backwards, bool matchCase, Done done)
+{
+    done = orNothing(std::move(done));
+    if (text.isEmpty() || !m_loaded) {
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    call(QStringLiteral("find"), {text, backwards, matchCase}, true,
+         [done](bool ok, const QVariant& v) { done(ok && v.toBool()); });
+}
+
+void WebDesignView::requestState(Done done)
+{
+    done = orNothing(std::move(done));
+    if (!m_loaded) {
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    // The page changes nothing for it, but a changing call's answer brings
+    // the state along.
+    call(QStringLiteral("ping"), {}, true, [done](bool ok, const QVariant&) { done(ok); });
+}
+
+void WebDesignView::setDisplayAids(bool borders, bool details, bool snap, int gridX, int gridY)
+{
+    const bool aidsChanged = borders != m_showBorders || details != m_showDetails;
+    const bool gridChanged = snap != m_snapToGrid || gridX != m_snapToGridX || gridY != m_snapToGridY;
+    m_showBorders = borders;
+    m_showDetails = details;
+    m_snapToGrid = snap;
+    m_snapToGridX = gridX;
+    m_snapToGridY = gridY;
+    if (!m_page || !m_loaded)
+        return; // the next load applies them
+    const bool design = m_loadedMode == Mode::Design;
+    if (aidsChanged)
+        call(QStringLiteral("setAids"), {design && m_showBorders, design && m_showDetails}, false, nullptr);
+    if (gridChanged)
+        call(QStringLiteral("setGrid"), {m_snapToGrid, m_snapToGridX, m_snapToGridY}, false, nullptr);
 }
 
 } // namespace velvane

@@ -1,0 +1,2 @@
+// Velvane design view page script: closes the function body opened by open.js.
+})();
