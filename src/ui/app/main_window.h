@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -116,6 +118,8 @@ private:
     QMdiSubWindow* addChildWindow(QWidget* child);
     void openPicture(const QString& path);
     void reportSaveFailure(const QString& path, const QString& problem);
+    void saveWhenHandedOver(DocumentWindow* doc, const QString& path,
+                            const std::function<void(DocumentWindow&)>& renamed);
     void tileWindows(Qt::Orientation stacking);
     bool queryClose();
     void storeLayout();

@@ -306,6 +306,33 @@ void MainWindow::reportSaveFailure(const QString& path, const QString& problem)
     m_ctx.prompts->message(m);
 }
 
+// Writes the document to path once its view has handed the text over;
+// `renamed` runs after a successful write, before the document is unmarked.
+void MainWindow::saveWhenHandedOver(DocumentWindow* doc, const QString& path,
+                                    const std::function<void(DocumentWindow&)>& renamed)
+{
+    const bool answered = whenHandedOver(doc, [this, path, renamed](DocumentWindow& saved, bool handedOver) {
+        QString problem;
+        if (!handedOver) {
+            m_saveResult = 1;
+            reportSaveFailure(path, handOverFailure(saved, path));
+            return;
+        }
+        if (!writeDocument(saved, path, *m_ctx.prompts, &problem)) {
+            m_saveResult = 1;
+            if (!problem.isEmpty())
+                reportSaveFailure(path, problem);
+            return;
+        }
+        m_saveResult = 0;
+        renamed(saved);
+        setPanelText(2, QStringLiteral("Uloženo"));
+        saved.pZmenitTitulekOkna(false);
+    });
+    if (!answered)
+        setPanelText(2, kSaveWaits);
+}
+
 int MainWindow::pSaveDocument()
 {
     DocumentWindow* doc = activeDocument();
@@ -323,25 +350,7 @@ int MainWindow::pSaveDocument()
         return pSaveDocumentAs();
     const QString path = doc->Tag();
     m_saveResult = 1;
-    const bool answered = whenHandedOver(doc, [this, path](DocumentWindow& saved, bool handedOver) {
-        QString problem;
-        if (!handedOver) {
-            m_saveResult = 1;
-            reportSaveFailure(path, handOverFailure(saved, path));
-            return;
-        }
-        if (!writeDocument(saved, path, *m_ctx.prompts, &problem)) {
-            m_saveResult = 1;
-            if (!problem.isEmpty())
-                reportSaveFailure(path, problem);
-            return;
-        }
-        m_saveResult = 0;
-        setPanelText(2, QStringLiteral("Uloženo"));
-        saved.pZmenitTitulekOkna(false);
-    });
-    if (!answered)
-        setPanelText(2, kSaveWaits);
+    saveWhenHandedOver(doc, path, [](DocumentWindow&) {});
     return m_saveResult;
 }
 
@@ -366,28 +375,11 @@ int MainWindow::pSaveDocumentAs()
         return m_saveResult;
     m_saveFilterIndex = answer->filterIndex;
     const QString path = answer->path;
-    const bool answered = whenHandedOver(doc, [this, path](DocumentWindow& saved, bool handedOver) {
-        QString problem;
-        if (!handedOver) {
-            m_saveResult = 1;
-            reportSaveFailure(path, handOverFailure(saved, path));
-            return;
-        }
-        if (!writeDocument(saved, path, *m_ctx.prompts, &problem)) {
-            m_saveResult = 1;
-            if (!problem.isEmpty())
-                reportSaveFailure(path, problem);
-            return;
-        }
-        m_saveResult = 0;
+    saveWhenHandedOver(doc, path, [this, path](DocumentWindow& saved) {
         saved.setTag(path);
         saved.setCaption(fileNameOf(path));
-        setPanelText(2, QStringLiteral("Uloženo"));
-        saved.pZmenitTitulekOkna(false);
         refreshTabs();
     });
-    if (!answered)
-        setPanelText(2, kSaveWaits);
     return m_saveResult;
 }
 
