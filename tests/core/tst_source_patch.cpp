@@ -1,5 +1,6 @@
 #include "core/html/html_document.h"
 #include "core/html/html_writer.h"
+#include "core/editor/text_splice.h"
 #include "core/html/source_patch.h"
 #include "support/design_page.h"
 
@@ -241,7 +242,40 @@ private Q_SLOTS:
         if (!r.fallback)
             QVERIFY(r.text != serialized);
     }
+
+    // The code view takes a patch as one replacement whose ends fall on
+    // whole characters.
+    void spliceKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("replaced"); // now's part that goes
+        QTest::newRow("same") << u"abc"_s << u"abc"_s << QString();
+        QTest::newRow("middle") << u"<p>dobrý den</p>"_s << u"<p>dobrý večer</p>"_s << u"den"_s;
+        QTest::newRow("inserted") << u"ab"_s << u"aXb"_s << QString();
+        QTest::newRow("removed at the end") << u"abc"_s << u"a"_s << u"bc"_s;
+        QTest::newRow("repeated letters") << u"aaaa"_s << u"aa"_s << u"aa"_s;
+        // č and ř share their first byte, ě and č their last.
+        QTest::newRow("same lead byte") << u"xčy"_s << u"xřy"_s << u"č"_s;
+        QTest::newRow("same last byte") << u"xěy"_s << u"xčy"_s << u"ě"_s;
+        QTest::newRow("emoji") << u"a🍝b"_s << u"a🍕b"_s << u"🍝"_s;
+    }
+    void spliceKeepsWholeCharacters()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, next);
+        QFETCH(QString, replaced);
+        const QByteArray before = now.toUtf8();
+        const TextSplice s = utf8Splice(before, next.toUtf8());
+        QCOMPARE(QString::fromUtf8(before.mid(s.from, s.to - s.from)), replaced);
+        QByteArray after = before;
+        after.replace(s.from, s.to - s.from, s.with);
+        QCOMPARE(QString::fromUtf8(after), next);
+        QVERIFY(QString::fromUtf8(s.with).toUtf8() == s.with); // no broken character
+        QCOMPARE(s.isEmpty(), now == next);
+    }
 };
+
 
 QTEST_GUILESS_MAIN(TestSourcePatch)
 #include "tst_source_patch.moc"

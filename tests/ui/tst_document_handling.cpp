@@ -1,5 +1,6 @@
 // Documents as a new user meets them: the window answers while the design
 // view is clicked, line breaks stay the file's own, paths stay full.
+#include "support/design_page.h"
 #include "support/fake_design_engine.h"
 #include "support/files.h"
 #include "ui/app/document_window.h"
@@ -226,7 +227,58 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(shown));
         QCOMPARE(::unlink(raw.constData()), 0); // Qt cannot name it to clean up
     }
+    // A design-view edit comes back as a patch of the source: the rest keeps
+    // its bytes, and the code view can undo the edit as one step. A large
+    // page is patched off the window's thread.
+    void designEditComesBackAsPatch_data()
+    {
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("small page") << 1;
+        QTest::newRow("large page") << 3000;
+    }
+    void designEditComesBackAsPatch()
+    {
+        QFETCH(int, paragraphs);
+        QString filler;
+        for (int i = 0; i < paragraphs; ++i)
+            filler += QStringLiteral("<P>Odstavec %1</P>\r\n").arg(i);
+        const QString original = QStringLiteral("<HTML>\r\n<BODY BGCOLOR=#FFFFEE>\r\n<!-- hlavička -->\r\n"
+                                                "<P ALIGN=center>Dobr&eacute; r&aacute;no</P>\r\n<?php echo 1; ?>\r\n")
+                                 + filler + QStringLiteral("</BODY>\r\n</HTML>\r\n");
+        Fixture f;
+        const QString path = f.path("page.php");
+        writeFile(path, original.toUtf8());
+        DocumentWindow* doc = f.main.pOpenFile(path);
+        CodeEditor* editor = doc->CodeMax();
+        doc->switchView("design");
+        QCOMPARE(doc->viewMode(), int(DocumentWindow::DesignMode));
+        QString error;
+        const QString serialized = test::designViewAfter(original, {QStringLiteral("text:ráno=odpoledne")}, &error);
+        QVERIFY2(!serialized.isNull(), qPrintable(error));
+        f.edit(doc, serialized);
+        doc->switchView("html");
+        QTRY_COMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
+        QCOMPARE(editor->Text(), QString(original).replace(QStringLiteral("r&aacute;no"), QStringLiteral("odpoledne")));
+        QVERIFY(doc->isMarkedModified());
+        editor->Undo();
+        QCOMPARE(editor->Text(), original);
+    }
+
+    // What cannot be a patch comes back whole, and the status bar says so.
+    void unpatchableEditSaysSo()
+    {
+        Fixture f;
+        DocumentWindow* doc = f.main.pNewDocument("<p>a</p>\n", "html");
+        doc->switchView("design");
+        const QString serialized = QStringLiteral("<html><head></head><body><p>a</p>\n</body></html>\n<!--x-->");
+        f.edit(doc, serialized);
+        doc->switchView("html");
+        QTRY_COMPARE(doc->viewMode(), int(DocumentWindow::CodeView));
+        QCOMPARE(doc->CodeMax()->Text(), serialized);
+        QCOMPARE(f.main.panelText(2), QStringLiteral("Stránka byla přepsána celá"));
+    }
 };
+
 
 QTEST_MAIN(TestDocumentHandling)
 #include "tst_document_handling.moc"

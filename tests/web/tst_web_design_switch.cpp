@@ -85,6 +85,26 @@ private Q_SLOTS:
         QCOMPARE(doc->CodeMax()->Text(), writtenBack);
     }
 
+    // An edit made in the real page comes back as a patch in the page's own
+    // style; the rest of the author's source keeps its bytes.
+    void designEditKeepsTheAuthorsSource()
+    {
+        test::MainWindowFixture f;
+        const QString path = f.env.root() + QStringLiteral("/old.htm");
+        const QByteArray original = "<HTML>\r\n<HEAD><TITLE>Zkou&scaron;ka</TITLE></HEAD>\r\n"
+                                    "<BODY BGCOLOR=#FFFFEE>\r\n<!-- menu -->\r\n"
+                                    "<TABLE WIDTH=600><TR><TD ALIGN=right>Novinky&nbsp;dne</TD></TR></TABLE>\r\n"
+                                    "<P CLASS='x'>Dobr&eacute; r&aacute;no\r\n</BODY>\r\n</HTML>\r\n";
+        writeFile(path, original);
+        DocumentWindow* doc = f.main.pOpenFile(path);
+        QVERIFY(test::switchView(doc, QStringLiteral("design")));
+        QVERIFY(setBodyId(doc, QStringLiteral("home")));
+        QVERIFY(test::switchView(doc, QStringLiteral("html")));
+        QCOMPARE(doc->CodeMax()->Text().toUtf8(),
+                 QByteArray(original).replace("<BODY BGCOLOR=#FFFFEE>", "<BODY BGCOLOR=#FFFFEE ID=home>"));
+        QCOMPARE(f.main.pSaveDocument(), 0);
+    }
+
     // While a 20 MB page loads into one document's design view, keys typed
     // into another document are handled; the loading one takes none.
     void windowTakesInputWhileAPageLoads()

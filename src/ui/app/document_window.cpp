@@ -5,6 +5,8 @@
 #include "core/app/recovery_journal.h"
 #include "core/app/settings_keys.h"
 #include "core/app/temp_copies.h"
+#include "core/editor/text_splice.h"
+#include "core/html/source_patch.h"
 #include "ui/app/app_context.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/appearance_settings.h"
@@ -20,6 +22,8 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QToolBar>
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -390,14 +394,96 @@ void DocumentWindow::enterCodeView()
     showCodeView();
 }
 
-void DocumentWindow::takeDesignText(const QString& serialized)
+// Pages up to this size are patched at once; a larger one's source is read
+// and patched on a worker, one task after the other in the order given.
+constexpr qsizetype patchAtOnceChars = 32 * 1024;
+
+struct DocumentWindow::PatchState {
+    QString original;
+    bool atOnce = true;
+    std::unique_ptr<SourcePatcher> patcher; // read on first use
+
+    PatchResult patch(const QString& serialized)
+    {
+        if (!patcher)
+            patcher = std::make_unique<SourcePatcher>(original);
+        return patcher->patch(serialized);
+    }
+};
+
+namespace {
+
+QThreadPool& patchWorker()
 {
-    // Only a changed text goes in, so that an unchanged page leaves the code
-    // view's undo history alone.
-    if (m_codeMax->Text() == serialized)
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool(qApp);
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+void DocumentWindow::preparePatcher(const QString& original)
+{
+    auto state = std::make_shared<PatchState>();
+    state->original = original;
+    state->atOnce = original.size() <= patchAtOnceChars;
+    m_patch = state;
+    if (!state->atOnce)
+        patchWorker().start([state] { state->patcher = std::make_unique<SourcePatcher>(state->original); });
+}
+
+void DocumentWindow::takeDesignText(DesignView* from, const QString& serialized, std::function<void()> done)
+{
+    // An unchanged page hands back the text it was given.
+    if (m_codeMax->Text() == serialized) {
+        done();
         return;
-    m_codeMax->SetText(serialized);
-    applyLineBreak(dominantLineBreak(serialized));
+    }
+    const std::shared_ptr<PatchState> state = from == m_design ? m_patch : nullptr;
+    if (!state) {
+        applyDesignText(serialized);
+        done();
+        return;
+    }
+    QPointer<DocumentWindow> self(this);
+    auto take = [self, done](const PatchResult& result) {
+        if (!self)
+            return;
+        self->applyDesignText(result.text);
+        if (result.fallback)
+            self->showStatus(wholePageRewrittenMessage());
+        done();
+    };
+    if (state->atOnce) {
+        take(state->patch(serialized));
+        return;
+    }
+    patchWorker().start([state, serialized, take] {
+        const PatchResult result = state->patch(serialized);
+        QMetaObject::invokeMethod(qApp, [take, result] { take(result); });
+    });
+}
+
+void DocumentWindow::applyDesignText(const QString& text)
+{
+    // Only the changed part goes in, as one step the code view can undo; the
+    // rest keeps its bookmarks, folds and place on screen.
+    const TextSplice splice = utf8Splice(m_codeMax->TextUtf8(), text.toUtf8());
+    if (splice.isEmpty())
+        return;
+    const bool readOnly = m_codeMax->isReadOnly();
+    m_codeMax->setReadOnly(false);
+    m_codeMax->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    m_codeMax->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(splice.from),
+                             static_cast<long>(splice.to));
+    m_codeMax->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(splice.with.size()),
+                             splice.with.constData());
+    m_codeMax->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_codeMax->setReadOnly(readOnly);
+    applyLineBreak(dominantLineBreak(text));
     m_codeMax->setModified(false);
 }
 
@@ -409,12 +495,14 @@ void DocumentWindow::handOver(std::function<void(bool ok)> done)
         return;
     }
     QPointer<DocumentWindow> self(this);
-    view->serialize([self, done](std::optional<QString> text) {
+    view->serialize([self, view, done](std::optional<QString> text) {
         if (!self)
             return;
-        if (text)
-            self->takeDesignText(*text);
-        done(text.has_value());
+        if (!text) {
+            done(false);
+            return;
+        }
+        self->takeDesignText(view, *text, [done] { done(true); });
     });
 }
 
@@ -438,6 +526,8 @@ void DocumentWindow::enterHtmlView(bool preview)
     // The code view stays in sight until the page is there; a command that
     // changed its text meanwhile makes the page load again.
     const QString taken = m_codeMax->Text();
+    if (!preview)
+        preparePatcher(taken);
     QPointer<DocumentWindow> self(this);
     const QString key = m_switchKey;
     const bool started = view->LoadDocument(m_jmenoTempu, [self, view, preview, taken, key](bool ok) {

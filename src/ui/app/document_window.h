@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -132,8 +133,14 @@ private:
     void enterHtmlView(bool preview);
     void enterCodeView();
     // The one place where a design view's or preview's serialised page
-    // becomes the document's text.
-    void takeDesignText(const QString& serialized);
+    // becomes the document's text: the design view's as a patch of the text
+    // it was loaded from, the code view taking only the changed part. done
+    // comes when the text is in (later for a large page, whose patch is
+    // worked out off the window's thread).
+    void takeDesignText(DesignView* from, const QString& serialized, std::function<void()> done);
+    void applyDesignText(const QString& text);
+    // The text the design view loads, read for patching while it loads.
+    void preparePatcher(const QString& original);
     void continueSwitch(const QString& key);
     void endSwitch();
     // Shows the code view as it is.
@@ -159,6 +166,8 @@ private:
     QStackedLayout* m_stack = nullptr;
     CodeEditor* m_codeMax = nullptr;
     DesignView* m_design = nullptr;
+    struct PatchState;
+    std::shared_ptr<PatchState> m_patch; // for the text in m_design
     DesignView* m_preview = nullptr;
     QString m_tag;
     int m_view = CodeView;
