@@ -277,7 +277,41 @@ private Q_SLOTS:
         QCOMPARE(doc->CodeMax()->Text(), serialized);
         QCOMPARE(f.main.panelText(2), QStringLiteral("Stránka byla přepsána celá"));
     }
+    // Closing or quitting with "Ano" saves from the design view and goes on
+    // once the page's text is there.
+    void closingWaitsForTheDesignViewsSave_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("close the document") << false;
+        QTest::newRow("quit") << true;
+    }
+    void closingWaitsForTheDesignViewsSave()
+    {
+        QFETCH(bool, quit);
+        Fixture f;
+        const QString path = f.path("page.htm");
+        writeFile(path, "<p>page</p>\n");
+        QPointer<DocumentWindow> doc = f.main.pOpenFile(path);
+        f.main.show();
+        doc->switchView("design");
+        f.edit(doc, "<p>saved</p>\n");
+        f.page.hold = true;
+        f.prompts.answers = {Prompts::Answer::Yes};
+        if (quit)
+            QVERIFY(!f.main.close());
+        else
+            f.main.findChild<QAction*>("mnuFileClose")->trigger();
+        QCOMPARE(f.prompts.asked.size(), 1);
+        QVERIFY(doc);
+        QCOMPARE(readFile(path), QByteArray("<p>page</p>\n"));
+        f.page.release();
+        QCOMPARE(readFile(path), QByteArray("<p>saved</p>\n"));
+        QTRY_VERIFY(doc.isNull());
+        QCOMPARE(f.main.isVisible(), !quit);
+        QCOMPARE(f.prompts.asked.size(), 1);
+    }
 };
+
 
 
 QTEST_MAIN(TestDocumentHandling)

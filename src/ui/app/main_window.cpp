@@ -769,11 +769,19 @@ void MainWindow::closeWindowRequest(QMdiSubWindow* window)
     m.icon = Prompts::Icon::Question;
     m.buttons = Prompts::Buttons::YesNoCancel;
     switch (m_ctx.prompts->message(m)) {
-    case Prompts::Answer::Yes:
+    case Prompts::Answer::Yes: {
         m_mdiArea->setActiveSubWindow(window);
-        if (pSaveDocument() == 0)
+        QPointer<QMdiSubWindow> saved(window);
+        const auto closeSaved = [this, saved] {
+            if (saved) {
+                saved->close();
+                refreshTabs();
+            }
+        };
+        if (saveDocument(closeSaved) == 0)
             window->close();
         break;
+    }
     case Prompts::Answer::No: window->close(); break;
     default: break;
     }
@@ -809,7 +817,9 @@ bool MainWindow::queryClose()
         m.buttons = Prompts::Buttons::YesNoCancel;
         const Prompts::Answer answer = m_ctx.prompts->message(m);
         if (answer == Prompts::Answer::Yes) {
-            if (pSaveDocument() != 0)
+            // A save that ends later (from the design view) takes up the
+            // closing again where it stopped.
+            if (saveDocument([this] { QTimer::singleShot(0, this, [this] { close(); }); }) != 0)
                 return false;
         } else if (answer == Prompts::Answer::No) {
             if (QMdiSubWindow* sub = subWindowOf(doc))

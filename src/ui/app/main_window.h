@@ -118,8 +118,13 @@ private:
     QMdiSubWindow* addChildWindow(QWidget* child);
     void openPicture(const QString& path);
     void reportSaveFailure(const QString& path, const QString& problem);
+    // Save and Save As; a save that can end only after they return (the
+    // design view hands its text over first) runs `later` once it has
+    // succeeded, so that what waited for it (closing) can go on.
+    int saveDocument(const std::function<void()>& later);
+    int saveDocumentAs(const std::function<void()>& later);
     void saveWhenHandedOver(DocumentWindow* doc, const QString& path,
-                            const std::function<void(DocumentWindow&)>& renamed);
+                            const std::function<void(DocumentWindow&)>& renamed, const std::function<void()>& later);
     void tileWindows(Qt::Orientation stacking);
     bool queryClose();
     void storeLayout();

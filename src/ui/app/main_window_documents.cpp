@@ -309,9 +309,12 @@ void MainWindow::reportSaveFailure(const QString& path, const QString& problem)
 // Writes the document to path once its view has handed the text over;
 // `renamed` runs after a successful write, before the document is unmarked.
 void MainWindow::saveWhenHandedOver(DocumentWindow* doc, const QString& path,
-                                    const std::function<void(DocumentWindow&)>& renamed)
+                                    const std::function<void(DocumentWindow&)>& renamed,
+                                    const std::function<void()>& later)
 {
-    const bool answered = whenHandedOver(doc, [this, path, renamed](DocumentWindow& saved, bool handedOver) {
+    auto returned = std::make_shared<bool>(false);
+    const bool answered = whenHandedOver(doc, [this, path, renamed, later, returned](DocumentWindow& saved,
+                                                                                      bool handedOver) {
         QString problem;
         if (!handedOver) {
             m_saveResult = 1;
@@ -328,12 +331,25 @@ void MainWindow::saveWhenHandedOver(DocumentWindow* doc, const QString& path,
         renamed(saved);
         setPanelText(2, QStringLiteral("Uloženo"));
         saved.pZmenitTitulekOkna(false);
+        if (*returned && later)
+            later();
     });
+    *returned = true;
     if (!answered)
         setPanelText(2, kSaveWaits);
 }
 
 int MainWindow::pSaveDocument()
+{
+    return saveDocument({});
+}
+
+int MainWindow::pSaveDocumentAs()
+{
+    return saveDocumentAs({});
+}
+
+int MainWindow::saveDocument(const std::function<void()>& later)
 {
     DocumentWindow* doc = activeDocument();
     if (!doc) {
@@ -347,14 +363,14 @@ int MainWindow::pSaveDocument()
     // A file that could not be read is not what the window holds: it is
     // never written over unasked.
     if (doc->Tag().isEmpty() || doc->isApartFromFile())
-        return pSaveDocumentAs();
+        return saveDocumentAs(later);
     const QString path = doc->Tag();
     m_saveResult = 1;
-    saveWhenHandedOver(doc, path, [](DocumentWindow&) {});
+    saveWhenHandedOver(doc, path, [](DocumentWindow&) {}, later);
     return m_saveResult;
 }
 
-int MainWindow::pSaveDocumentAs()
+int MainWindow::saveDocumentAs(const std::function<void()>& later)
 {
     m_saveResult = 1;
     DocumentWindow* doc = activeDocument();
@@ -379,7 +395,7 @@ int MainWindow::pSaveDocumentAs()
         saved.setTag(path);
         saved.setCaption(fileNameOf(path));
         refreshTabs();
-    });
+    }, later);
     return m_saveResult;
 }
 
