@@ -1,21 +1,42 @@
 #include "core/tools/ftp_session.h"
 
+#include "core/tools/curl_library.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <curl/curl.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace velvane {
 
 namespace {
+
+const CurlLibrary* curl()
+{
+    return CurlLibrary::get();
+}
+
+// A new handle; null when libcurl cannot be loaded (the request then fails).
+CURL* curlInit()
+{
+    const CurlLibrary* lib = CurlLibrary::get();
+    return lib ? lib->easy_init() : nullptr;
+}
+
+// Why there is no handle to work with.
+QString noHandle()
+{
+    QString why;
+    if (!CurlLibrary::get(&why))
+        return QStringLiteral("Knihovnu libcurl nelze načíst: %1").arg(why);
+    return QStringLiteral("Knihovna libcurl nemohla začít přenos.");
+}
 
 CURL* handle(void* p)
 {
@@ -134,54 +155,52 @@ struct FtpCallbacks {
 
 FtpSession::FtpSession(QObject* parent) : QObject(parent)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     qRegisterMetaType<velvane::FtpReply>();
     qRegisterMetaType<velvane::FtpRequest>();
-    m_curl = curl_easy_init();
+    m_curl = curlInit();
 }
 
 FtpSession::~FtpSession()
 {
     if (m_curl)
-        curl_easy_cleanup(handle(m_curl));
+        curl()->easy_cleanup(handle(m_curl));
 }
 
 void FtpSession::prepare(const QByteArray& url)
 {
     CURL* c = handle(m_curl);
-    curl_easy_reset(c); // keeps the connection
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(c, CURLOPT_USERNAME, m_user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());
-    curl_easy_setopt(c, CURLOPT_PROXY, ""); // direct, whatever the environment says
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
+    curl()->easy_reset(c); // keeps the connection
+    curl()->easy_setopt(c, CURLOPT_URL, url.constData());
+    curl()->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl()->easy_setopt(c, CURLOPT_USERNAME, m_user.constData());
+    curl()->easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());
+    curl()->easy_setopt(c, CURLOPT_PROXY, ""); // direct, whatever the environment says
+    curl()->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl()->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl()->easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
     // A server that stops sending is given up after a minute.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L); // passive
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // binary
+    curl()->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl()->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl()->easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L); // passive
+    curl()->easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // binary
     if (m_server.security == FtpServer::Security::ExplicitTls)
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
-    curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &FtpCallbacks::header);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::xferinfo);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+        curl()->easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl()->easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
+    curl()->easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
+    curl()->easy_setopt(c, CURLOPT_HEADERFUNCTION, &FtpCallbacks::header);
+    curl()->easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl()->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl()->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::xferinfo);
+    curl()->easy_setopt(c, CURLOPT_XFERINFODATA, this);
     // Without a body libcurl still "writes" what it learnt (the size).
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &FtpCallbacks::discard);
+    curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, &FtpCallbacks::discard);
 }
 
 int FtpSession::perform(FtpReply& reply)
 {
     m_lineBuffer.clear();
     m_lastError.clear();
-    const CURLcode res = curl_easy_perform(handle(m_curl));
+    const CURLcode res = curl()->easy_perform(handle(m_curl));
     if (!m_lineBuffer.isEmpty())
         FtpCallbacks::takeLine(this, m_lineBuffer);
     m_lineBuffer.clear();
@@ -216,17 +235,19 @@ void FtpSession::execute(const FtpRequest& r)
     if (!m_curl && r.op != FtpRequest::Op::Close && r.op != FtpRequest::Op::Disconnect) {
         reply.code = CURLE_FAILED_INIT;
         reply.stage = FtpReply::Stage::Connect;
+        reply.detail = noHandle();
         Q_EMIT finished(reply);
         return;
     }
     switch (r.op) {
     case FtpRequest::Op::Connect: {
         // A new login: a connection to another server or user is not reused.
-        curl_easy_cleanup(handle(m_curl));
-        m_curl = curl_easy_init();
+        curl()->easy_cleanup(handle(m_curl));
+        m_curl = curlInit();
         reply.stage = FtpReply::Stage::Connect;
         if (!m_curl) {
             reply.code = CURLE_FAILED_INIT;
+            reply.detail = noHandle();
             break;
         }
         m_server = r.server;
@@ -240,14 +261,14 @@ void FtpSession::execute(const FtpRequest& r)
             break;
         }
         prepare(ftp::folderUrl(m_server, QString()));
-        curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
-        curl_slist* quote = curl_slist_append(nullptr, "*FEAT"); // a server without FEAT is fine too
-        curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote);
+        curl()->easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
+        curl_slist* quote = curl()->slist_append(nullptr, "*FEAT"); // a server without FEAT is fine too
+        curl()->easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote);
         m_featLines.clear();
         m_captureLines = true;
         const int res = perform(reply);
         m_captureLines = false;
-        curl_slist_free_all(quote);
+        curl()->slist_free_all(quote);
         if (res != CURLE_OK)
             break;
         for (const QByteArray& line : m_featLines.split('\n')) {
@@ -281,12 +302,12 @@ void FtpSession::execute(const FtpRequest& r)
         break;
     case FtpRequest::Op::Disconnect:
         if (m_curl)
-            curl_easy_cleanup(handle(m_curl));
-        m_curl = curl_easy_init();
+            curl()->easy_cleanup(handle(m_curl));
+        m_curl = curlInit();
         break;
     case FtpRequest::Op::Close:
         if (m_curl)
-            curl_easy_cleanup(handle(m_curl));
+            curl()->easy_cleanup(handle(m_curl));
         m_curl = nullptr;
         break;
     }
@@ -302,9 +323,9 @@ void FtpSession::list(const FtpRequest& r, FtpReply& reply)
     sink.limit = kMaxListing;
     prepare(ftp::folderUrl(m_server, r.remotePath));
     if (m_mlsd)
-        curl_easy_setopt(handle(m_curl), CURLOPT_CUSTOMREQUEST, "MLSD");
-    curl_easy_setopt(handle(m_curl), CURLOPT_WRITEFUNCTION, &FtpCallbacks::write);
-    curl_easy_setopt(handle(m_curl), CURLOPT_WRITEDATA, &sink);
+        curl()->easy_setopt(handle(m_curl), CURLOPT_CUSTOMREQUEST, "MLSD");
+    curl()->easy_setopt(handle(m_curl), CURLOPT_WRITEFUNCTION, &FtpCallbacks::write);
+    curl()->easy_setopt(handle(m_curl), CURLOPT_WRITEDATA, &sink);
     m_clock.start();
     m_lastReport = -1;
     const int res = perform(reply);
@@ -342,10 +363,10 @@ void FtpSession::upload(const FtpRequest& r, FtpReply& reply)
     const QByteArray url = ftp::fileUrl(m_server, r.remotePath, r.name);
     prepare(url);
     CURL* c = handle(m_curl);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &FtpCallbacks::read);
-    curl_easy_setopt(c, CURLOPT_READDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl()->easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl()->easy_setopt(c, CURLOPT_READFUNCTION, &FtpCallbacks::read);
+    curl()->easy_setopt(c, CURLOPT_READDATA, &sink);
+    curl()->easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     m_clock.start();
     m_lastReport = -1;
     const int res = perform(reply);
@@ -365,14 +386,14 @@ void FtpSession::upload(const FtpRequest& r, FtpReply& reply)
 qint64 FtpSession::remoteSize(const QByteArray& url, FtpReply& reply)
 {
     prepare(url);
-    curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
+    curl()->easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
     FtpReply ignored;
     if (perform(ignored) != CURLE_OK) {
         reply.response = ignored.response;
         return -1;
     }
     curl_off_t size = -1;
-    if (curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
+    if (curl()->easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
         return -1;
     return qint64(size);
 }
@@ -409,8 +430,8 @@ void FtpSession::download(const FtpRequest& r, FtpReply& reply)
     FtpCallbacks::Sink sink;
     sink.file = &part;
     prepare(ftp::fileUrl(m_server, r.remotePath, r.name));
-    curl_easy_setopt(handle(m_curl), CURLOPT_WRITEFUNCTION, &FtpCallbacks::write);
-    curl_easy_setopt(handle(m_curl), CURLOPT_WRITEDATA, &sink);
+    curl()->easy_setopt(handle(m_curl), CURLOPT_WRITEFUNCTION, &FtpCallbacks::write);
+    curl()->easy_setopt(handle(m_curl), CURLOPT_WRITEDATA, &sink);
     m_expected = r.expectedSize;
     m_clock.start();
     m_lastReport = -1;
@@ -426,7 +447,7 @@ void FtpSession::download(const FtpRequest& r, FtpReply& reply)
     }
     reportProgress(sink.count, sink.count, true);
     curl_off_t announced = -1;
-    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl()->easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     reply.stage = FtpReply::Stage::Verify;
     reply.localSize = sink.count;
     reply.remoteSize = r.expectedSize >= 0 ? r.expectedSize : qint64(announced);
@@ -454,19 +475,19 @@ void FtpSession::command(const FtpRequest& r, FtpReply& reply, const QList<QByte
     for (const QByteArray& c : commands) {
         // Each command is one line: a line break would start another.
         if (!ftp::isSafeCommandName(c)) {
-            curl_slist_free_all(list);
+            curl()->slist_free_all(list);
             reply.code = CURLE_QUOTE_ERROR;
             reply.detail = QStringLiteral("Název nesmí obsahovat konec řádku ani znak NUL.");
             return;
         }
-        list = curl_slist_append(list, c.constData());
+        list = curl()->slist_append(list, c.constData());
     }
     // Without a body libcurl only changes to the folder, then sends these.
     prepare(ftp::folderUrl(m_server, r.remotePath));
-    curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle(m_curl), CURLOPT_POSTQUOTE, list);
+    curl()->easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
+    curl()->easy_setopt(handle(m_curl), CURLOPT_POSTQUOTE, list);
     const int res = perform(reply);
-    curl_slist_free_all(list);
+    curl()->slist_free_all(list);
     if (res == CURLE_REMOTE_ACCESS_DENIED)
         reply.stage = FtpReply::Stage::ChangeFolder;
     else if (res == CURLE_OK)
