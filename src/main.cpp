@@ -3,6 +3,7 @@
 #include "core/app/recovery_journal.h"
 #include "core/app/settings_store.h"
 #include "ui/app/app_context.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/app/lazy_icon_style.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(new velvane::LazyIconStyle);
     QApplication::setApplicationName(QStringLiteral("Velvane"));
     QApplication::setOrganizationName(QStringLiteral("Velvane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velvane.svg")));
+    QApplication::setWindowIcon(velvane::lazyIcon(QStringLiteral(":/icons/velvane.svg")));
     QApplication::setDesktopFileName(QStringLiteral("velvane"));
 
     velvane::SettingsStore settings(velvane::paths::settingsFile());

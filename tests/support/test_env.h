@@ -15,6 +15,7 @@ public:
         qputenv("VELVANE_DATA_DIR", data().toLocal8Bit());
         qputenv("VELVANE_TEMP_DIR", temp().toLocal8Bit());
         qputenv("VELVANE_RECOVERY_DIR", recovery().toLocal8Bit());
+        qputenv("VELVANE_CACHE_DIR", cache().toLocal8Bit());
     }
     ~TestEnv()
     {
@@ -22,6 +23,7 @@ public:
         qunsetenv("VELVANE_DATA_DIR");
         qunsetenv("VELVANE_TEMP_DIR");
         qunsetenv("VELVANE_RECOVERY_DIR");
+        qunsetenv("VELVANE_CACHE_DIR");
     }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
@@ -31,6 +33,7 @@ public:
     QString data() const { return m_dir.path() + QStringLiteral("/data"); }
     QString temp() const { return m_dir.path() + QStringLiteral("/temp"); }
     QString recovery() const { return m_dir.path() + QStringLiteral("/recovery"); }
+    QString cache() const { return m_dir.path() + QStringLiteral("/cache"); }
     QString settingsFile() const { return config() + QStringLiteral("/velvane.conf"); }
 
 private:

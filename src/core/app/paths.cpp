@@ -100,6 +100,14 @@ QString tempDir()
     return dir;
 }
 
+QString cacheDir()
+{
+    const QString own = env("VELVANE_CACHE_DIR");
+    return !own.isEmpty() ? own
+                          : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                + QStringLiteral("/velvane");
+}
+
 QString addSeparator(const QString& path)
 {
     if (path.endsWith(QLatin1Char('/')))

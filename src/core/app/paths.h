@@ -23,6 +23,9 @@ QString dataFile(const QString& folder, const QString& name);
 // Private per-user folder for temporary copies (mode 0700), created on demand.
 // $VELVANE_TEMP_DIR, else $XDG_RUNTIME_DIR/velvane, else the cache folder.
 QString tempDir();
+// Folder for what the program may rebuild at will (drawn icons):
+// $VELVANE_CACHE_DIR, else $XDG_CACHE_HOME/velvane.
+QString cacheDir();
 
 // Appends the native separator unless the path already ends with it.
 QString addSeparator(const QString& path);

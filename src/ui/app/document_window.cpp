@@ -8,6 +8,7 @@
 #include "core/editor/text_splice.h"
 #include "core/html/source_patch.h"
 #include "ui/app/app_context.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/commands/design_view.h"
 #include "ui/editor/appearance_settings.h"
 #include "ui/editor/code_editor.h"
@@ -62,7 +63,7 @@ DocumentWindow::DocumentWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
                    {"design", "Návrh", "Úpravy stránky v návrhovém zobrazení", "document-edit"},
                    {"preview", "Náhled", "Náhled stránky, jak ji ukáže prohlížeč", "document-preview"}};
     for (const auto& b : buttons) {
-        QAction* a = m_toolbar->addAction(QIcon::fromTheme(QString::fromLatin1(b.icon)),
+        QAction* a = m_toolbar->addAction(lazyThemeIcon(QString::fromLatin1(b.icon)),
                                           QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromUtf8(b.tooltip));

@@ -20,6 +20,11 @@ QIcon lazyIcon(std::function<QIcon()> make);
 // menu's icons at start-up cost several milliseconds, for icons not yet seen.
 QIcon lazyThemeIcon(const QString& name);
 
+// Icons of ours and of the theme are kept as drawn from one run to the next
+// (see IconCache); this writes what was drawn so far at once, as the end of
+// the program does.
+void flushIconCache();
+
 // Theme icons for any desktop: where the platform names no icon theme (no
 // desktop environment, or one Qt does not know), the installed Breeze theme
 // serves, and it stands in for icons the platform's theme lacks. Call once

@@ -150,7 +150,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velvane 2005"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/velvane.svg")));
+    setWindowIcon(lazyIcon(QStringLiteral(":/icons/velvane.svg")));
     setAcceptDrops(false); // files dropped on the main window are not opened
 
     m_editing = new EditingCommands(*this);

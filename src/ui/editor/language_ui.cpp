@@ -3,6 +3,7 @@
 #include "core/app/paths.h"
 #include "core/editor/language_definition.h"
 #include "core/editor/lexer.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/editor/code_editor.h"
 
 #include <QAction>
@@ -77,7 +78,7 @@ EditorViewActions AddEditorViewItems(QMenu& menu, ActiveEditorFunction activeEdi
     EditorViewActions items;
     auto editorOf = [activeEditor] { return activeEditor ? activeEditor() : nullptr; };
 
-    items.editorSettings = menu.addAction(QIcon::fromTheme(QStringLiteral("configure")),
+    items.editorSettings = menu.addAction(lazyThemeIcon(QStringLiteral("configure")),
                                           QStringLiteral("Nastavení editoru"));
     items.editorSettings->setObjectName(QStringLiteral("mnuViewEditorSettings"));
     QObject::connect(items.editorSettings, &QAction::triggered, &menu, [editorOf] {
@@ -89,7 +90,7 @@ EditorViewActions AddEditorViewItems(QMenu& menu, ActiveEditorFunction activeEdi
     // as it was when there is no editor.
     auto toggle = [&](const char* name, const QString& caption, const char* icon, bool (CodeEditor::*get)() const,
                       void (CodeEditor::*set)(bool)) {
-        QAction* a = menu.addAction(QIcon::fromTheme(QString::fromLatin1(icon)), caption);
+        QAction* a = menu.addAction(lazyThemeIcon(QString::fromLatin1(icon)), caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);
         a->setChecked(true);
