@@ -6,6 +6,8 @@
 using namespace velvane;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(velvane::DesignCommand)
+
 namespace {
 
 // The last state an event gives a name, or nothing.
@@ -70,8 +72,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         ComponentStatus s;
-        s.status5028 = status;
-        s.status5041 = status;
+        s.absolute = status;
+        s.toFront = status;
         const CommandStates st = commandStatesFor(CommandEvent::DesignClicked, 2, s);
         QTEST(*final(st, "Toolbar:absolute"), "enabled");
         QTEST(*final(st, "Toolbar:absolute", CommandState::Pressed), "pressed");
@@ -82,23 +84,23 @@ private Q_SLOTS:
     // Each layer button follows the status of its own command only.
     void layerButtonsReadTheirOwnCommand_data()
     {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<DesignCommand>("command");
         QTest::addColumn<QString>("button");
-        QTest::newRow("to the front") << 5041 << u"Toolbar:dopredu"_s;
-        QTest::newRow("to the back") << 5040 << u"Toolbar:dozadu"_s;
-        QTest::newRow("one layer forward") << 5037 << u"Toolbar:vpred"_s;
-        QTest::newRow("one layer back") << 5036 << u"Toolbar:zpet"_s;
+        QTest::newRow("to the front") << DesignCommand::ToFront << u"Toolbar:dopredu"_s;
+        QTest::newRow("to the back") << DesignCommand::ToBack << u"Toolbar:dozadu"_s;
+        QTest::newRow("one layer forward") << DesignCommand::Forward << u"Toolbar:vpred"_s;
+        QTest::newRow("one layer back") << DesignCommand::Backward << u"Toolbar:zpet"_s;
     }
     void layerButtonsReadTheirOwnCommand()
     {
-        QFETCH(int, command);
+        QFETCH(DesignCommand, command);
         QFETCH(QString, button);
         ComponentStatus s;
-        s.status5041 = command == 5041 ? 3 : 0;
-        s.status5040 = command == 5040 ? 3 : 0;
-        s.status5037 = command == 5037 ? 3 : 0;
-        s.status5036 = command == 5036 ? 3 : 0;
-        QCOMPARE(s.status(static_cast<DesignCommand>(command)), 3);
+        s.toFront = command == DesignCommand::ToFront ? 3 : 0;
+        s.toBack = command == DesignCommand::ToBack ? 3 : 0;
+        s.forward = command == DesignCommand::Forward ? 3 : 0;
+        s.backward = command == DesignCommand::Backward ? 3 : 0;
+        QCOMPARE(s.status(command), 3);
         const CommandStates st = commandStatesFor(CommandEvent::DesignClicked, 2, s);
         for (const char* other : {"Toolbar:dopredu", "Toolbar:dozadu", "Toolbar:vpred", "Toolbar:zpet"})
             QCOMPARE(*final(st, other), button == QLatin1String(other));

@@ -94,6 +94,15 @@ private Q_SLOTS:
                "\\t<meta name=\\\"GENERATOR\\\" content=\\\"Velvane 2005\\\">\\r\\n"
                "\\t<meta http-equiv=\\\"Content-Type\\\" content=\\\"text/html; charset=windows-1250\\\">"
                "\\r\\n</head>\\r\\n<body>\\r\\n\\r\\n</body>\\r\\n</html>\",\"kind\":\"html\"}}"_s;
+        QTest::newRow("go to line")
+            << dialog(u"frmGotoLine"_s, {u"--preset"_s, u"LineCount=5"_s, u"Text1= 3"_s})
+            << u"{\"nothing\":true,\"editor\":{\"goToLine\":3}}"_s;
+        QTest::newRow("go to line: not a number keeps the caret")
+            << dialog(u"frmGotoLine"_s, {u"Text1=x"_s}) << u"{\"nothing\":true}"_s;
+        QTest::newRow("remove blank lines")
+            << dialog(u"frmRemoveLines"_s) << u"{\"nothing\":true,\"editor\":{\"removeBlankLines\":true}}"_s;
+        QTest::newRow("remove blank lines cancelled")
+            << dialog(u"frmRemoveLines"_s, {u"--cancel"_s}) << u"{\"nothing\":true}"_s;
     }
 
     void answers()

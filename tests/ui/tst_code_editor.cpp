@@ -22,6 +22,7 @@
 
 using velvane::CodeEditor;
 using velvane::CodeEditorGlobals;
+using velvane::EditorCommand;
 using velvane::SelectionRange;
 
 Q_DECLARE_METATYPE(SelectionRange)
@@ -251,8 +252,8 @@ void TestCodeEditor::loadFailuresAndOddInput()
     QVERIFY(e.Text().startsWith(QString("a") + QChar(0) + "b"));
     QCOMPARE(e.Text(), QString::fromUtf8(junk));
     QVERIFY(e.SetCaretPos(1, 3));
-    e.ExecuteCmd(137);
-    e.ExecuteCmd(125);
+    e.ExecuteCmd(EditorCommand::SelectAll);
+    e.ExecuteCmd(EditorCommand::UpperCase);
 }
 
 // ---- search ------------------------------------------------------------------
@@ -309,34 +310,34 @@ void TestCodeEditor::bookmarks()
     auto caretLine = [&] { return e.GetSel(true).endLine; };
 
     e.SetCaretPos(1, 0);
-    e.ExecuteCmd(204);
+    e.ExecuteCmd(EditorCommand::BookmarkToggle);
     e.SetCaretPos(3, 0);
-    e.ExecuteCmd(204);
+    e.ExecuteCmd(EditorCommand::BookmarkToggle);
     QCOMPARE(e.markerFindNext(0, mask), 1);
     QCOMPARE(e.markerFindPrevious(4, mask), 3);
     QVERIFY(Sci(e, QsciScintillaBase::SCI_GETMARGINWIDTHN, CodeEditor::BookmarkMargin) > 0);
 
     e.SetCaretPos(4, 0);
-    e.ExecuteCmd(206);  // next wraps to the top
+    e.ExecuteCmd(EditorCommand::BookmarkNext);  // next wraps to the top
     QCOMPARE(caretLine(), 1);
-    e.ExecuteCmd(206);
+    e.ExecuteCmd(EditorCommand::BookmarkNext);
     QCOMPARE(caretLine(), 3);
-    e.ExecuteCmd(205);
+    e.ExecuteCmd(EditorCommand::BookmarkPrevious);
     QCOMPARE(caretLine(), 1);
-    e.ExecuteCmd(205);  // previous wraps to the bottom
+    e.ExecuteCmd(EditorCommand::BookmarkPrevious);  // previous wraps to the bottom
     QCOMPARE(caretLine(), 3);
-    e.ExecuteCmd(208);
+    e.ExecuteCmd(EditorCommand::BookmarkFirst);
     QCOMPARE(caretLine(), 1);
-    e.ExecuteCmd(209);
+    e.ExecuteCmd(EditorCommand::BookmarkLast);
     QCOMPARE(caretLine(), 3);
 
-    e.ExecuteCmd(204);  // off again on line 3
+    e.ExecuteCmd(EditorCommand::BookmarkToggle);  // off again on line 3
     QCOMPARE(e.markersAtLine(3) & mask, 0u);
     QCOMPARE(e.markerFindNext(0, mask), 1);
-    e.ExecuteCmd(207);
+    e.ExecuteCmd(EditorCommand::BookmarkClearAll);
     QCOMPARE(e.markerFindNext(0, mask), -1);
     e.SetCaretPos(2, 0);
-    e.ExecuteCmd(206);  // no bookmarks: the caret stays
+    e.ExecuteCmd(EditorCommand::BookmarkNext);  // no bookmarks: the caret stays
     QCOMPARE(caretLine(), 2);
 }
 
@@ -344,29 +345,29 @@ void TestCodeEditor::macroRecordAndPlay()
 {
     CodeEditor recorder;
     recorder.SetText(QString());
-    QVERIFY(recorder.ExecuteCmd(213));
+    QVERIFY(recorder.ExecuteCmd(EditorCommand::MacroRecord));
     QVERIFY(recorder.IsRecordingMacro());
     QTest::keyClicks(&recorder, QStringLiteral("ab"));
     QTest::keyClick(&recorder, Qt::Key_Return);
-    QVERIFY(recorder.ExecuteCmd(213));
+    QVERIFY(recorder.ExecuteCmd(EditorCommand::MacroRecord));
     QVERIFY(!recorder.IsRecordingMacro());
     QCOMPARE(recorder.Text(), QStringLiteral("ab\n"));
 
-    QVERIFY(recorder.ExecuteCmd(213));
+    QVERIFY(recorder.ExecuteCmd(EditorCommand::MacroRecord));
     QTest::keyClicks(&recorder, QStringLiteral("xy"));
     QTest::keyClick(&recorder, Qt::Key_Left);
     QTest::keyClick(&recorder, Qt::Key_Backspace);
-    QVERIFY(recorder.ExecuteCmd(213));
+    QVERIFY(recorder.ExecuteCmd(EditorCommand::MacroRecord));
 
     // Macros belong to every editor: slot 1 then slot 2, in recording order.
     CodeEditor player;
     player.SetText(QString());
-    QVERIFY(player.ExecuteCmd(214));
-    QVERIFY(player.ExecuteCmd(214));
+    QVERIFY(player.ExecuteCmd(EditorCommand::MacroPlay1));
+    QVERIFY(player.ExecuteCmd(EditorCommand::MacroPlay1));
     QCOMPARE(player.Text(), QStringLiteral("ab\nab\n"));
-    QVERIFY(player.ExecuteCmd(215));
+    QVERIFY(player.ExecuteCmd(velvane::macroPlayCommand(2)));
     QCOMPARE(player.Text(), QStringLiteral("ab\nab\ny"));
-    QVERIFY(player.ExecuteCmd(223));  // empty slot: nothing
+    QVERIFY(player.ExecuteCmd(EditorCommand::MacroPlay10));  // empty slot: nothing
     QCOMPARE(player.Text(), QStringLiteral("ab\nab\ny"));
     player.Undo();  // one playback is one undo step
     QCOMPARE(player.Text(), QStringLiteral("ab\nab\n"));
@@ -380,8 +381,8 @@ void TestCodeEditor::caseConversion_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("upper") << 125 << kCzech << QStringLiteral("PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ");
-    QTest::newRow("lower") << 147 << QString("ŽLUŤOUČKÝ KŮŇ " + kEmoji) << QString("žluťoučký kůň " + kEmoji);
+    QTest::newRow("upper") << commandNumber(EditorCommand::UpperCase) << kCzech << QStringLiteral("PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ");
+    QTest::newRow("lower") << commandNumber(EditorCommand::LowerCase) << QString("ŽLUŤOUČKÝ KŮŇ " + kEmoji) << QString("žluťoučký kůň " + kEmoji);
 }
 
 void TestCodeEditor::caseConversion()
@@ -402,8 +403,8 @@ void TestCodeEditor::caseConversion()
 
     // The keyboard shortcut runs the same conversion.
     e.SetText(text);
-    e.ExecuteCmd(137);
-    QTest::keyClick(&e, Qt::Key_U, command == 125 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    e.ExecuteCmd(EditorCommand::SelectAll);
+    QTest::keyClick(&e, Qt::Key_U, command == commandNumber(EditorCommand::UpperCase) ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     QCOMPARE(e.Text(), expected);
 }
 
@@ -432,7 +433,7 @@ void TestCodeEditor::deleteBlankLines()
     CodeEditor e;
     e.SetText(text);
     QVERIFY(e.SetCaretPos(line, 0));
-    QVERIFY(e.ExecuteCmd(193));
+    QVERIFY(e.ExecuteCmd(EditorCommand::DeleteBlankLines));
     QCOMPARE(e.Text(), expected);
 }
 
@@ -445,7 +446,7 @@ void TestCodeEditor::deleteBlankLinesOnEveryLine()
     const int count = e.LineCount();
     for (int i = 1; i <= count - 1; ++i) {
         e.SetCaretPos(i, 0);
-        e.ExecuteCmd(193);
+        e.ExecuteCmd(EditorCommand::DeleteBlankLines);
     }
     QCOMPARE(e.Text(), QStringLiteral("x\nPříliš\nkůň\n"));
 }
@@ -466,7 +467,7 @@ void TestCodeEditor::dropSelection()
         Select(e, 1, 2, 0, 3);
     else
         Select(e, 0, 3, 1, 2);
-    QVERIFY(e.ExecuteCmd(229));
+    QVERIFY(e.ExecuteCmd(EditorCommand::DropSelection));
     QVERIFY(e.SelText().isEmpty());
     QCOMPARE(e.GetSel(false), (SelectionRange{1, 2, 1, 2}));
 }
@@ -481,16 +482,16 @@ void TestCodeEditor::commands_data()
     QTest::addColumn<SelectionRange>("caret");
 
     const QString three = QStringLiteral("kůň\nžluť\nab");
-    QTest::newRow("indent") << three << 1 << 2 << 163 << "kůň\n\tžluť\nab" << SelectionRange{1, 3, 1, 3};
-    QTest::newRow("outdent") << "\tkůň" << 0 << 2 << 127 << "kůň" << SelectionRange{0, 1, 0, 1};
-    QTest::newRow("line up") << three << 1 << 2 << 149 << three << SelectionRange{0, 2, 0, 2};
-    QTest::newRow("line down") << three << 1 << 2 << 157 << three << SelectionRange{2, 2, 2, 2};
-    QTest::newRow("delete line") << three << 1 << 2 << 160 << "kůň\nab" << SelectionRange{1, 0, 1, 0};
-    QTest::newRow("cut line") << three << 0 << 0 << 161 << "žluť\nab" << SelectionRange{0, 0, 0, 0};
-    QTest::newRow("document start") << three << 2 << 1 << 189 << three << SelectionRange{0, 0, 0, 0};
-    QTest::newRow("document end") << three << 0 << 1 << 191 << three << SelectionRange{2, 2, 2, 2};
-    QTest::newRow("delete character") << three << 0 << 1 << 195 << "kň\nžluť\nab" << SelectionRange{0, 1, 0, 1};
-    QTest::newRow("select all") << three << 1 << 1 << 137 << three << SelectionRange{0, 0, 2, 2};
+    QTest::newRow("indent") << three << 1 << 2 << commandNumber(EditorCommand::Indent) << "kůň\n\tžluť\nab" << SelectionRange{1, 3, 1, 3};
+    QTest::newRow("outdent") << "\tkůň" << 0 << 2 << commandNumber(EditorCommand::Outdent) << "kůň" << SelectionRange{0, 1, 0, 1};
+    QTest::newRow("line up") << three << 1 << 2 << commandNumber(EditorCommand::LineUp) << three << SelectionRange{0, 2, 0, 2};
+    QTest::newRow("line down") << three << 1 << 2 << commandNumber(EditorCommand::LineDown) << three << SelectionRange{2, 2, 2, 2};
+    QTest::newRow("delete line") << three << 1 << 2 << commandNumber(EditorCommand::DeleteLine) << "kůň\nab" << SelectionRange{1, 0, 1, 0};
+    QTest::newRow("cut line") << three << 0 << 0 << commandNumber(EditorCommand::CutLine) << "žluť\nab" << SelectionRange{0, 0, 0, 0};
+    QTest::newRow("document start") << three << 2 << 1 << commandNumber(EditorCommand::DocumentStart) << three << SelectionRange{0, 0, 0, 0};
+    QTest::newRow("document end") << three << 0 << 1 << commandNumber(EditorCommand::DocumentEnd) << three << SelectionRange{2, 2, 2, 2};
+    QTest::newRow("delete character") << three << 0 << 1 << commandNumber(EditorCommand::Delete) << "kň\nžluť\nab" << SelectionRange{0, 1, 0, 1};
+    QTest::newRow("select all") << three << 1 << 1 << commandNumber(EditorCommand::SelectAll) << three << SelectionRange{0, 0, 2, 2};
 }
 
 void TestCodeEditor::commands()
@@ -509,9 +510,9 @@ void TestCodeEditor::commands()
     QCOMPARE(e.Text(), expected);
     QCOMPARE(e.GetSel(true), caret);
     if (text != expected) {
-        e.ExecuteCmd(129);
+        e.ExecuteCmd(EditorCommand::Undo);
         QCOMPARE(e.Text(), text);
-        e.ExecuteCmd(139);
+        e.ExecuteCmd(EditorCommand::Redo);
         QCOMPARE(e.Text(), expected);
     }
 }
@@ -523,20 +524,20 @@ void TestCodeEditor::commandsForWindows()
     QSignalSpy find(&e, &CodeEditor::findDialogRequested);
     QSignalSpy repeat(&e, &CodeEditor::repeatCountRequested);
     QSignalSpy settings(&e, &CodeEditor::settingsDialogRequested);
-    QVERIFY(e.ExecuteCmd(169));
-    QVERIFY(e.ExecuteCmd(178));
-    QVERIFY(e.ExecuteCmd(224));
+    QVERIFY(e.ExecuteCmd(EditorCommand::ReplaceDialog));
+    QVERIFY(e.ExecuteCmd(EditorCommand::FindDialog));
+    QVERIFY(e.ExecuteCmd(EditorCommand::SettingsDialog));
     QCOMPARE(find.count(), 2);
     QCOMPARE(find.at(0).at(0).toBool(), true);
     QCOMPARE(find.at(1).at(0).toBool(), false);
     QCOMPARE(settings.count(), 1);
 
-    QVERIFY(e.ExecuteCmd(187));
+    QVERIFY(e.ExecuteCmd(EditorCommand::SetRepeatCount));
     QCOMPARE(repeat.count(), 1);
     e.SetRepeatCount(3);
-    e.ExecuteCmd(157);
+    e.ExecuteCmd(EditorCommand::LineDown);
     QCOMPARE(e.GetSel(true).endLine, 3);
-    e.ExecuteCmd(149);  // the count applies once
+    e.ExecuteCmd(EditorCommand::LineUp);  // the count applies once
     QCOMPARE(e.GetSel(true).endLine, 2);
 
     QVERIFY(!e.ExecuteCmd(999));
@@ -605,7 +606,7 @@ void TestCodeEditor::removedHotkeysDoNothing()
         e.SetCaretPos(1, 0);
         e.SetSelText("w");
         e.Undo();  // leaves something to undo and something to redo
-        e.ExecuteCmd(137);
+        e.ExecuteCmd(EditorCommand::SelectAll);
         QApplication::clipboard()->setText(QStringLiteral("CLIP"));
         QTest::keyClick(&e, Qt::Key(key), modifiers);
         return e.Text() + "|" + QApplication::clipboard()->text();
@@ -618,13 +619,13 @@ void TestCodeEditor::removedHotkeysDoNothing()
         QVERIFY(run(before) != untouched);
     }
 
-    QCOMPARE(CodeEditorGlobals::HotkeyCount(161), 1);
-    QCOMPARE(CodeEditorGlobals::HotkeyCount(197), 2);
-    QCOMPARE(CodeEditorGlobals::HotkeyAt(197, 0), QKeySequence(QStringLiteral("Ctrl+X")));
+    QCOMPARE(CodeEditorGlobals::HotkeyCount(commandNumber(EditorCommand::CutLine)), 1);
+    QCOMPARE(CodeEditorGlobals::HotkeyCount(commandNumber(EditorCommand::Cut)), 2);
+    QCOMPARE(CodeEditorGlobals::HotkeyAt(commandNumber(EditorCommand::Cut), 0), QKeySequence(QStringLiteral("Ctrl+X")));
     velvane::RemoveDefaultHotkeys();
     for (int command : velvane::RemovedHotkeyCommands)
         QCOMPARE(CodeEditorGlobals::HotkeyCount(command), 0);
-    QCOMPARE(CodeEditorGlobals::HotkeyCount(137), 1);  // others keep theirs
+    QCOMPARE(CodeEditorGlobals::HotkeyCount(commandNumber(EditorCommand::SelectAll)), 1);  // others keep theirs
 
     if (existingEditor) {
         QCOMPARE(run(*open), untouched);
@@ -658,14 +659,14 @@ void TestCodeEditor::removedHotkeysReachWindowShortcuts()
     QCOMPARE(QApplication::focusWidget(), e);
 
     e->SetText("ABC");
-    e->ExecuteCmd(137);
+    e->ExecuteCmd(EditorCommand::SelectAll);
     QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(windowCuts, 0);
     QCOMPARE(e->Text(), QString());
 
     velvane::RemoveDefaultHotkeys();
     e->SetText("ABC");
-    e->ExecuteCmd(137);
+    e->ExecuteCmd(EditorCommand::SelectAll);
     QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(windowCuts, 1);
     QCOMPARE(e->Text(), QStringLiteral("ABC"));

@@ -44,9 +44,12 @@ private Q_SLOTS:
         CodeEditor* e = f.main.pNewDocument("1\n2\n3\n4\n5", "")->CodeMax();
         e->SetCaretPos(4, 1);
         f.withDialog(f.action("mnuEditGotoLine"), [&](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmGotoLine"));
             QCOMPARE(d->windowTitle(), QStringLiteral("Přejít na řádek"));
             auto* spin = d->findChild<UpDown*>("Text1");
+            QCOMPARE(spin->Min(), 0);
             QCOMPARE(spin->Max(), 5);
+            QVERIFY(spin->text().isEmpty());
             spin->setText(typed);
             d->findChild<QPushButton*>("cmdOK")->click();
         });
@@ -58,7 +61,11 @@ private Q_SLOTS:
         Fixture f;
         CodeEditor* e = f.main.pNewDocument("\n\na\n\n  \nb\n\n", "")->CodeMax();
         f.withDialog(f.action("mnuEditDeleteLines"), [](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmRemoveLines"));
             QCOMPARE(d->windowTitle(), QStringLiteral("Odstranit prázdné řádky"));
+            QCOMPARE(d->findChild<QLabel*>("Label1")->text(),
+                     QStringLiteral("UPOZORNĚNÍ! U obsáhlých dokumentů, může tato\r\n akce trvat několik minut!"));
+            QCOMPARE(d->findChild<QPushButton*>("cmdCancel")->text(), QStringLiteral("&Storno"));
             d->findChild<QPushButton*>("cmdOK")->click();
         });
         QCOMPARE(e->Text(), QStringLiteral("\na\nb\n"));
@@ -66,9 +73,17 @@ private Q_SLOTS:
         QCOMPARE(e->Text(), QStringLiteral("\n\na\n\n  \nb\n\n"));
     }
 
+    void deleteEmptyLinesCancelledChangesNothing()
+    {
+        Fixture f;
+        CodeEditor* e = f.main.pNewDocument("a\n\nb\n", "")->CodeMax();
+        f.withDialog(f.action("mnuEditDeleteLines"), [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QCOMPARE(e->Text(), QStringLiteral("a\n\nb\n"));
+    }
+
     void deleteEmptyLinesMatchesTheLineByLineLoop()
     {
-        // The one-pass result equals running command 193 at every line from the second.
+        // The one-pass result equals running EditorCommand::DeleteBlankLines at every line from the second.
         QRandomGenerator rng(42);
         const QStringList pieces = {"", " ", "\t", "x", " y ", "ž"};
         const QStringList breaks = {"\n", "\r\n", "\r"};
@@ -86,7 +101,7 @@ private Q_SLOTS:
             const int count = loop.LineCount();
             for (int i = 1; i < count; ++i) {
                 loop.SetCaretPos(i, 0);
-                loop.ExecuteCmd(193);
+                loop.ExecuteCmd(EditorCommand::DeleteBlankLines);
             }
             CodeEditor once;
             once.SetText(text);

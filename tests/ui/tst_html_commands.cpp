@@ -1,3 +1,4 @@
+#include "core/commands/command_ids.h"
 #include "core/commands/html_catalogue.h"
 #include "support/main_window_fixture.h"
 #include "support/view_switch.h"
@@ -112,9 +113,9 @@ private Q_SLOTS:
         Fixture f;
         DocumentWindow* doc = f.main.pNewDocument("<html><body><p>slovo</p></body></html>", "html");
         QVERIFY(test::switchView(doc, "design"));
-        QVERIFY(doc->DHTMLEdit()->ExecCommand(5035)); // select all
+        QVERIFY(doc->DHTMLEdit()->ExecCommand(commandNumber(DesignCommand::SelectAll)));
         f.main.findChild<QAction*>("mnuFormatBold")->trigger();
-        QTRY_COMPARE(doc->DHTMLEdit()->QueryStatus(5000), 7); // once the page has said
+        QTRY_COMPARE(doc->DHTMLEdit()->QueryStatus(commandNumber(DesignCommand::Bold)), DesignStatusOn); // once the page has said
         QVERIFY(test::switchView(doc, "html"));
         QVERIFY(doc->CodeMax()->Text().contains("<b>slovo</b>"));
     }

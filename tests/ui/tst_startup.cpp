@@ -90,8 +90,10 @@ private Q_SLOTS:
         // Window sizes come from the defaults, in twips.
         QCOMPARE(main.size(), QSize(8970 / 15, 7260 / 15));
 
-        for (int command : {197, 140, 198, 161, 129, 139, 160, 187})
-            QCOMPARE(CodeEditorGlobals::HotkeyCount(command), 0);
+        for (EditorCommand command : {EditorCommand::Cut, EditorCommand::Paste, EditorCommand::Copy, EditorCommand::CutLine,
+                                      EditorCommand::Undo, EditorCommand::Redo, EditorCommand::DeleteLine,
+                                      EditorCommand::SetRepeatCount})
+            QCOMPARE(CodeEditorGlobals::HotkeyCount(commandNumber(command)), 0);
     }
 
     void splashAndNewDocumentSettings_data()

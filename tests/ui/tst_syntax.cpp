@@ -497,7 +497,7 @@ void TestSyntax::settingsDialogApplies()
         QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
 }
 
-// Command 224 from the View menu opens the dialog modally; the keyboard
+// EditorCommand::SettingsDialog from the View menu opens the dialog modally; the keyboard
 // closes it: Escape cancels, Enter is OK.
 void TestSyntax::settingsDialogFromMenuAndKeyboard()
 {
@@ -527,7 +527,7 @@ void TestSyntax::settingsDialogFromMenuAndKeyboard()
 
     seen = false;
     answer(Qt::Key_Return, true);
-    e.ExecuteCmd(224);
+    e.ExecuteCmd(EditorCommand::SettingsDialog);
     QVERIFY(seen);
     QVERIFY(!e.DisplayLeftMargin());
 }

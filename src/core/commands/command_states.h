@@ -37,10 +37,14 @@ struct ComponentStatus {
     bool colorSyntax = false;        // code editor
     bool showBorders = false;        // design component
     bool showDetails = false;        // design component
-    // The design view's QueryStatus for the positioning commands, each named
-    // by its DesignCommand number: Absolute, Lock, ToFront, ToBack, Forward,
-    // Backward. Read them through status().
-    int status5028 = 0, status5027 = 0, status5041 = 0, status5040 = 0, status5037 = 0, status5036 = 0;
+    // The design view's QueryStatus for the positioning commands
+    // (DesignStatusAvailable, DesignStatusOn or 0). Read them through status().
+    int absolute = 0; // DesignCommand::Absolute
+    int locked = 0;   // DesignCommand::Lock
+    int toFront = 0;  // DesignCommand::ToFront
+    int toBack = 0;   // DesignCommand::ToBack
+    int forward = 0;  // DesignCommand::Forward
+    int backward = 0; // DesignCommand::Backward
     // The design view's activity when it is the active view; unknown, the
     // design view enables every clipboard and undo command.
     std::optional<DesignActivity> design;
@@ -50,12 +54,12 @@ struct ComponentStatus {
     int status(DesignCommand command) const
     {
         switch (command) {
-        case DesignCommand::Absolute: return status5028;
-        case DesignCommand::Lock: return status5027;
-        case DesignCommand::ToFront: return status5041;
-        case DesignCommand::ToBack: return status5040;
-        case DesignCommand::Forward: return status5037;
-        case DesignCommand::Backward: return status5036;
+        case DesignCommand::Absolute: return absolute;
+        case DesignCommand::Lock: return locked;
+        case DesignCommand::ToFront: return toFront;
+        case DesignCommand::ToBack: return toBack;
+        case DesignCommand::Forward: return forward;
+        case DesignCommand::Backward: return backward;
         default: return 0;
         }
     }

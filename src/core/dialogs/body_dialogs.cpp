@@ -1,4 +1,5 @@
 #include "core/dialogs/body_dialog.h"
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_rules.h"
 
@@ -7,11 +8,6 @@ namespace velvane {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString colour(int i)
-{
-    return QStringLiteral("tColor(%1)").arg(i);
-}
 
 DomChange remove(const QString& name)
 {
@@ -22,20 +18,20 @@ DomChange remove(const QString& name)
 
 BodyDialog::BodyDialog(BuildContext& ctx) : DialogModel(ctx)
 {
-    declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Obrázek:")).filter = filters::images();
-    declare(colour(0), Kind::Colour, QStringLiteral("Barva:"));
-    declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Fixní"), QStringLiteral("0"));
-    declare(colour(1), Kind::Colour, QStringLiteral("Textu:"));
-    declare(colour(2), Kind::Colour, QStringLiteral("Odkazu:"));
-    declare(colour(3), Kind::Colour, QStringLiteral("Aktuálního odkazu:"));
-    declare(colour(4), Kind::Colour, QStringLiteral("Navštíveného odkazu:"));
-    for (const auto& [control, caption] : {std::pair{QStringLiteral("Text2"), QStringLiteral("Levý:")},
-                                           std::pair{QStringLiteral("Text3"), QStringLiteral("Horní:")}}) {
+    declare(frmBody::BackgroundImage, Kind::Text, QStringLiteral("Obrázek:")).filter = filters::images();
+    declare(frmBody::BackgroundColour, Kind::Colour, QStringLiteral("Barva:"));
+    declare(frmBody::FixedBackground, Kind::Check, QStringLiteral("Fixní"), QStringLiteral("0"));
+    declare(frmBody::TextColour, Kind::Colour, QStringLiteral("Textu:"));
+    declare(frmBody::LinkColour, Kind::Colour, QStringLiteral("Odkazu:"));
+    declare(frmBody::ActiveLinkColour, Kind::Colour, QStringLiteral("Aktuálního odkazu:"));
+    declare(frmBody::VisitedLinkColour, Kind::Colour, QStringLiteral("Navštíveného odkazu:"));
+    for (const auto& [control, caption] : {std::pair{frmBody::LeftMargin, QStringLiteral("Levý:")},
+                                           std::pair{frmBody::TopMargin, QStringLiteral("Horní:")}}) {
         Field& margin = declare(control, Kind::Spin, caption);
         margin.min = 0;
         margin.max = 5000;
     }
-    declare(QStringLiteral("chkCSS"), Kind::Check, QStringLiteral("Vložit jako kaskádové styly"), QStringLiteral("0"));
+    declare(frmBody::AsStyles, Kind::Check, QStringLiteral("Vložit jako kaskádové styly"), QStringLiteral("0"));
 }
 
 void BodyDialog::load()
@@ -51,28 +47,29 @@ void BodyDialog::load()
         // A colour field trims a "#" text as it shows it.
         setOwn(control, isColour ? colourOfText(value).text : value);
     };
-    read(QStringLiteral("Text1"), QStringLiteral("background"));
+    read(frmBody::BackgroundImage, QStringLiteral("background"));
 
     // Pages written by this dialog mark a fixed background with
     // bgproperties="fixed"; a numeric "fixed" attribute is read as well.
     if (page->bodyAttribute(QStringLiteral("bgproperties")).compare(QLatin1String("fixed"), Qt::CaseInsensitive) == 0)
-        setOwn(QStringLiteral("Check1"), QStringLiteral("1"));
+        setOwn(frmBody::FixedBackground, QStringLiteral("1"));
     if (const auto fixed = readNumber(page->bodyAttribute(QStringLiteral("fixed")), m_ctx.locale)) {
         if (*fixed == 0 || *fixed == 1)
-            setOwn(QStringLiteral("Check1"), *fixed == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+            setOwn(frmBody::FixedBackground, *fixed == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
-    const QStringList colours{QStringLiteral("bgcolor"), QStringLiteral("text"), QStringLiteral("link"),
-                              QStringLiteral("alink"), QStringLiteral("vlink")};
-    for (int i = 0; i < colours.size(); ++i)
-        read(colour(i), colours[i], true);
-    read(QStringLiteral("Text2"), QStringLiteral("leftmargin"));
-    read(QStringLiteral("Text3"), QStringLiteral("topmargin"));
+    const std::pair<FieldName, const char*> colours[] = {
+        {frmBody::BackgroundColour, "bgcolor"}, {frmBody::TextColour, "text"}, {frmBody::LinkColour, "link"},
+        {frmBody::ActiveLinkColour, "alink"},   {frmBody::VisitedLinkColour, "vlink"}};
+    for (const auto& [control, attribute] : colours)
+        read(control, QLatin1String(attribute), true);
+    read(frmBody::LeftMargin, QStringLiteral("leftmargin"));
+    read(frmBody::TopMargin, QStringLiteral("topmargin"));
 }
 
 DialogOutcome BodyDialog::ok()
 {
-    const bool styles = checked(QStringLiteral("chkCSS"));
+    const bool styles = checked(frmBody::AsStyles);
     switch (m_ctx.view) {
     case 1: return styles ? codeStyles() : codeAttributes();
     case 2: return styles ? designStyles() : designAttributes();
@@ -83,16 +80,16 @@ DialogOutcome BodyDialog::ok()
 DialogOutcome BodyDialog::codeAttributes() const
 {
     QString tag = QStringLiteral("<body");
-    appendAttribute(tag, QStringLiteral("bgcolor"), field(colour(0)));
-    appendAttribute(tag, QStringLiteral("text"), field(colour(1)));
-    appendAttribute(tag, QStringLiteral("link"), field(colour(2)));
-    appendAttribute(tag, QStringLiteral("alink"), field(colour(3)));
-    appendAttribute(tag, QStringLiteral("vlink"), field(colour(4)));
-    appendAttribute(tag, QStringLiteral("background"), field(QStringLiteral("Text1")));
-    if (checked(QStringLiteral("Check1")))
+    appendAttribute(tag, QStringLiteral("bgcolor"), field(frmBody::BackgroundColour));
+    appendAttribute(tag, QStringLiteral("text"), field(frmBody::TextColour));
+    appendAttribute(tag, QStringLiteral("link"), field(frmBody::LinkColour));
+    appendAttribute(tag, QStringLiteral("alink"), field(frmBody::ActiveLinkColour));
+    appendAttribute(tag, QStringLiteral("vlink"), field(frmBody::VisitedLinkColour));
+    appendAttribute(tag, QStringLiteral("background"), field(frmBody::BackgroundImage));
+    if (checked(frmBody::FixedBackground))
         tag += QStringLiteral(" bgproperties=\"fixed\"");
-    appendAttribute(tag, QStringLiteral("leftmargin"), field(QStringLiteral("Text2")));
-    appendAttribute(tag, QStringLiteral("topmargin"), field(QStringLiteral("Text3")));
+    appendAttribute(tag, QStringLiteral("leftmargin"), field(frmBody::LeftMargin));
+    appendAttribute(tag, QStringLiteral("topmargin"), field(frmBody::TopMargin));
     tag += QLatin1Char('>');
     return insertion({tag, QString(), kCrLf + QStringLiteral("</body>"), false, true});
 }
@@ -105,17 +102,17 @@ DialogOutcome BodyDialog::codeStyles() const
         if (!value.isEmpty())
             block += before + value + after;
     };
-    declaration(colour(0), QStringLiteral("background-color: "), QStringLiteral(";"));
-    declaration(colour(1), QStringLiteral(" color: "), QStringLiteral(";"));
-    declaration(QStringLiteral("Text1"), QStringLiteral(" background-image: URL("), QStringLiteral(");"));
-    declaration(QStringLiteral("Text2"), QStringLiteral(" margin-left: "), QStringLiteral(";"));
-    declaration(QStringLiteral("Text3"), QStringLiteral(" margin-top: "), QStringLiteral(";"));
-    if (checked(QStringLiteral("Check1")))
+    declaration(frmBody::BackgroundColour, QStringLiteral("background-color: "), QStringLiteral(";"));
+    declaration(frmBody::TextColour, QStringLiteral(" color: "), QStringLiteral(";"));
+    declaration(frmBody::BackgroundImage, QStringLiteral(" background-image: URL("), QStringLiteral(");"));
+    declaration(frmBody::LeftMargin, QStringLiteral(" margin-left: "), QStringLiteral(";"));
+    declaration(frmBody::TopMargin, QStringLiteral(" margin-top: "), QStringLiteral(";"));
+    if (checked(frmBody::FixedBackground))
         block += QStringLiteral(" background-attachment: fixed;");
     block += QLatin1Char('}');
-    declaration(colour(2), kCrLf + QStringLiteral("  a:link {color: "), QStringLiteral(";}"));
-    declaration(colour(3), kCrLf + QStringLiteral("  a:active {color: "), QStringLiteral(";}"));
-    declaration(colour(4), kCrLf + QStringLiteral("  a:visited {color: "), QStringLiteral(";}"));
+    declaration(frmBody::LinkColour, kCrLf + QStringLiteral("  a:link {color: "), QStringLiteral(";}"));
+    declaration(frmBody::ActiveLinkColour, kCrLf + QStringLiteral("  a:active {color: "), QStringLiteral(";}"));
+    declaration(frmBody::VisitedLinkColour, kCrLf + QStringLiteral("  a:visited {color: "), QStringLiteral(";}"));
     block += kCrLf + QStringLiteral("</style>");
     return insertion({block, QString(), QString(), false, true});
 }
@@ -136,14 +133,14 @@ DialogOutcome BodyDialog::designAttributes() const
         if (!value.isEmpty())
             out.dom << DomChange{DomChange::Document, property, value};
     };
-    attribute(QStringLiteral("bgcolor"), colour(0));
-    attribute(QStringLiteral("text"), colour(1));
-    document(QStringLiteral("linkColor"), colour(2));
-    document(QStringLiteral("alinkColor"), colour(3));
-    document(QStringLiteral("vlinkColor"), colour(4));
-    attribute(QStringLiteral("background"), QStringLiteral("Text1"));
-    attribute(QStringLiteral("leftmargin"), QStringLiteral("Text2"));
-    attribute(QStringLiteral("topmargin"), QStringLiteral("Text3"));
+    attribute(QStringLiteral("bgcolor"), frmBody::BackgroundColour);
+    attribute(QStringLiteral("text"), frmBody::TextColour);
+    document(QStringLiteral("linkColor"), frmBody::LinkColour);
+    document(QStringLiteral("alinkColor"), frmBody::ActiveLinkColour);
+    document(QStringLiteral("vlinkColor"), frmBody::VisitedLinkColour);
+    attribute(QStringLiteral("background"), frmBody::BackgroundImage);
+    attribute(QStringLiteral("leftmargin"), frmBody::LeftMargin);
+    attribute(QStringLiteral("topmargin"), frmBody::TopMargin);
     return out;
 }
 
@@ -155,11 +152,11 @@ DialogOutcome BodyDialog::designStyles() const
         if (!value.isEmpty())
             out.dom << DomChange{DomChange::Style, property, value};
     };
-    style(QStringLiteral("backgroundColor"), colour(0));
-    style(QStringLiteral("color"), colour(1));
-    style(QStringLiteral("background"), QStringLiteral("Text1"));
-    style(QStringLiteral("marginLeft"), QStringLiteral("Text2"));
-    style(QStringLiteral("marginTop"), QStringLiteral("Text3"));
+    style(QStringLiteral("backgroundColor"), frmBody::BackgroundColour);
+    style(QStringLiteral("color"), frmBody::TextColour);
+    style(QStringLiteral("background"), frmBody::BackgroundImage);
+    style(QStringLiteral("marginLeft"), frmBody::LeftMargin);
+    style(QStringLiteral("marginTop"), frmBody::TopMargin);
     return out;
 }
 

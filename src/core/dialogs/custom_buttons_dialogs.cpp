@@ -22,9 +22,9 @@ public:
         QStringList tabs;
         for (int n = 1; n <= kButtons; ++n)
             tabs << QStringLiteral("Tlačítko ") + QString::number(n);
-        declare(QStringLiteral("TabStrip1"), Kind::Tabs, QString(), QStringLiteral("1")).items = tabs;
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Titulek :"));
-        declare(QStringLiteral("Text2"), Kind::MultiLineText, QStringLiteral("Kód :"));
+        declare(frmCustomButtons::Buttons, Kind::Tabs, QString(), QStringLiteral("1")).items = tabs;
+        declare(frmCustomButtons::Title, Kind::Text, QStringLiteral("Titulek :"));
+        declare(frmCustomButtons::Code, Kind::MultiLineText, QStringLiteral("Kód :"));
     }
     QString name() const override { return QStringLiteral("frmCustomButtons"); }
     QString caption() const override { return QStringLiteral("Nastavení vlastních tlačítek"); }
@@ -40,7 +40,7 @@ public:
 protected:
     void changed(const QString& control) override
     {
-        if (control != QLatin1String("TabStrip1"))
+        if (control != frmCustomButtons::Buttons)
             return;
         const int tab = field(control).toInt();
         if (tab == m_current || tab < 1 || tab > kButtons)
@@ -52,15 +52,15 @@ protected:
 private:
     void store()
     {
-        writeSetting(settings::CustomButtons, titleKey(m_current), field(QStringLiteral("Text1")));
-        writeSetting(settings::CustomButtons, codeKey(m_current), field(QStringLiteral("Text2")));
+        writeSetting(settings::CustomButtons, titleKey(m_current), field(frmCustomButtons::Title));
+        writeSetting(settings::CustomButtons, codeKey(m_current), field(frmCustomButtons::Code));
     }
     void show(int n)
     {
         m_current = n;
-        setOwn(QStringLiteral("Text1"), readSetting(settings::CustomButtons, titleKey(n),
+        setOwn(frmCustomButtons::Title, readSetting(settings::CustomButtons, titleKey(n),
                                                     QStringLiteral("Vlastní tlačítko ") + QString::number(n)));
-        setOwn(QStringLiteral("Text2"), readSetting(settings::CustomButtons, codeKey(n), QString()));
+        setOwn(frmCustomButtons::Code, readSetting(settings::CustomButtons, codeKey(n), QString()));
     }
 
     int m_current = 1;

@@ -16,6 +16,7 @@ void registerCustomButtonsDialog(DialogRegistry& r);
 void registerWizardDialog(DialogRegistry& r);
 void registerSettingsDialog(DialogRegistry& r);
 void registerToolDialogs(DialogRegistry& r);        // frmCSSEditor, frmImageMap, frmDHTML
+void registerEditorDialogs(DialogRegistry& r);      // frmGotoLine, frmRemoveLines
 
 inline void registerAllDialogGroups(DialogRegistry& r)
 {
@@ -30,6 +31,7 @@ inline void registerAllDialogGroups(DialogRegistry& r)
     registerWizardDialog(r);
     registerSettingsDialog(r);
     registerToolDialogs(r);
+    registerEditorDialogs(r);
 }
 
 } // namespace velvane

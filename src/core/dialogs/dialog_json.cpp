@@ -71,6 +71,13 @@ QString toJson(const DialogOutcome& outcome)
             writes << array({s.section, s.key, s.value});
         extra << QStringLiteral("\"settings\":[") + writes.join(QLatin1Char(',')) + QLatin1Char(']');
     }
+    switch (outcome.editor.kind) {
+    case EditorAction::None: break;
+    case EditorAction::GoToLine:
+        extra << QStringLiteral("\"editor\":{\"goToLine\":%1}").arg(outcome.editor.line);
+        break;
+    case EditorAction::RemoveBlankLines: extra << QStringLiteral("\"editor\":{\"removeBlankLines\":true}"); break;
+    }
 
     const QString request = toJson(outcome.request);
     if (extra.isEmpty())

@@ -11,7 +11,8 @@ namespace velvane {
 // the dialog changed itself, in order), "dom" (the design view's changes,
 // each ["setAttribute",name,value], ["removeAttribute",name],
 // ["style",property,value] or ["document",property,value]) and "settings"
-// ([[section,key,value],...]).
+// ([[section,key,value],...]) and "editor" ({"goToLine":n} or
+// {"removeBlankLines":true}).
 QString toJson(const DialogOutcome& outcome);
 
 } // namespace velvane

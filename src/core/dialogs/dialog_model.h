@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/commands/request.h"
+#include "core/dialogs/dialog_fields.h"
 
 #include <QList>
 #include <QMap>
@@ -29,6 +30,13 @@ struct SettingWrite {
     friend bool operator==(const SettingWrite&, const SettingWrite&) = default;
 };
 
+// What a dialog of the code editor asks of the active editor.
+struct EditorAction {
+    enum Kind { None, GoToLine, RemoveBlankLines } kind = None;
+    int line = 0; // GoToLine: the line, counted from 1
+    friend bool operator==(const EditorAction&, const EditorAction&) = default;
+};
+
 // What pressing OK (or a button that closes the dialog) comes to.
 struct DialogOutcome {
     bool closes = true;        // false: refused, the dialog stays open as it is
@@ -36,6 +44,7 @@ struct DialogOutcome {
     QList<QPair<QString, QString>> fields; // fields the dialog changed itself, in order
     QList<DomChange> dom;      // changes to the design view's document, in order
     QList<SettingWrite> settings; // settings written, in order
+    EditorAction editor;       // done on the active code editor
 };
 
 // The design view's document as the body dialog reads it when it opens.
@@ -71,6 +80,7 @@ public:
         QString filter;        // text fields with a browse icon
         QString group;         // options of one group
         QString frame;         // the caption of the frame the field sits in
+        QString icon;          // labels: a theme icon shown before the text
         bool enabled = true;
     };
 

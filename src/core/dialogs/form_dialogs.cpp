@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/dialog_rules.h"
@@ -13,19 +14,19 @@ class FormDialog : public DialogModel {
 public:
     explicit FormDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj skriptu:")).filter = filters::all();
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Předávání dat:")).items =
+        declare(frmForm::Action, Kind::Text, QStringLiteral("Zdroj skriptu:")).filter = filters::all();
+        declare(frmForm::Method, Kind::EditableList, QStringLiteral("Předávání dat:")).items =
             QStringList{QStringLiteral("get"), QStringLiteral("post")};
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Název formuláře:"));
+        declare(frmForm::Name, Kind::Text, QStringLiteral("Název formuláře:"));
     }
     QString name() const override { return QStringLiteral("frmForm"); }
     QString caption() const override { return QStringLiteral("Formulář"); }
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<form");
-        appendAttribute(tag, QStringLiteral("action"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("method"), field(QStringLiteral("Combo1")));
-        appendAttribute(tag, QStringLiteral("name"), field(QStringLiteral("Text2")));
+        appendAttribute(tag, QStringLiteral("action"), field(frmForm::Action));
+        appendAttribute(tag, QStringLiteral("method"), field(frmForm::Method));
+        appendAttribute(tag, QStringLiteral("name"), field(frmForm::Name));
         tag += QLatin1Char('>');
         return insertion({tag, m_ctx.selection, QStringLiteral("</form>"), false, true});
     }
@@ -36,26 +37,26 @@ class InputDialog : public DialogModel {
 public:
     explicit InputDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Druh pole:")).items =
+        declare(frmInput::Type, Kind::EditableList, QStringLiteral("Druh pole:")).items =
             QStringList{QStringLiteral("checkbox"), QStringLiteral("radio"),  QStringLiteral("text"),
                         QStringLiteral("password"), QStringLiteral("hidden"), QStringLiteral("file"),
                         QStringLiteral("image"),    QStringLiteral("submit"), QStringLiteral("reset"),
                         QStringLiteral("button")};
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Jméno pole:"));
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Hodnota:"));
-        declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Zarovnání:")).items = alignments();
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Velikost:"), 0, 32767);
-        declareSpin(QStringLiteral("Text4"), QStringLiteral("Maximální délka:"), 0, 32767);
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zablokovaný"), QStringLiteral("0"));
-        declare(QStringLiteral("Check2"), Kind::Check, QStringLiteral("Pouze pro čtení"), QStringLiteral("0"));
-        declare(QStringLiteral("Check3"), Kind::Check, QStringLiteral("Vybrané políčko"), QStringLiteral("0"));
+        declare(frmInput::Name, Kind::Text, QStringLiteral("Jméno pole:"));
+        declare(frmInput::Value, Kind::Text, QStringLiteral("Hodnota:"));
+        declare(frmInput::Align, Kind::EditableList, QStringLiteral("Zarovnání:")).items = alignments();
+        declareSpin(frmInput::Size, QStringLiteral("Velikost:"), 0, 32767);
+        declareSpin(frmInput::MaxLength, QStringLiteral("Maximální délka:"), 0, 32767);
+        declare(frmInput::Disabled, Kind::Check, QStringLiteral("Zablokovaný"), QStringLiteral("0"));
+        declare(frmInput::ReadOnly, Kind::Check, QStringLiteral("Pouze pro čtení"), QStringLiteral("0"));
+        declare(frmInput::Checked, Kind::Check, QStringLiteral("Vybrané políčko"), QStringLiteral("0"));
     }
     QString name() const override { return QStringLiteral("frmInput"); }
     QString caption() const override { return QStringLiteral("Vstupní pole"); }
     // Combo1 comes as the item's position; an index out of range chooses nothing.
     void setPreset(const QString& name, const QString& value) override
     {
-        if (name != QLatin1String("Combo1"))
+        if (name != frmInput::Type)
             return DialogModel::setPreset(name, value);
         const QStringList& items = fieldInfo(name)->items;
         bool isIndex = false;
@@ -65,17 +66,17 @@ public:
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<input");
-        appendAttribute(tag, QStringLiteral("type"), field(QStringLiteral("Combo1")));
-        appendAttribute(tag, QStringLiteral("name"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("value"), field(QStringLiteral("Text2")));
-        appendAttribute(tag, QStringLiteral("align"), field(QStringLiteral("Combo2")));
-        appendAttribute(tag, QStringLiteral("size"), field(QStringLiteral("Text3")));
-        appendAttribute(tag, QStringLiteral("maxlength"), field(QStringLiteral("Text4")));
-        if (checked(QStringLiteral("Check1")))
+        appendAttribute(tag, QStringLiteral("type"), field(frmInput::Type));
+        appendAttribute(tag, QStringLiteral("name"), field(frmInput::Name));
+        appendAttribute(tag, QStringLiteral("value"), field(frmInput::Value));
+        appendAttribute(tag, QStringLiteral("align"), field(frmInput::Align));
+        appendAttribute(tag, QStringLiteral("size"), field(frmInput::Size));
+        appendAttribute(tag, QStringLiteral("maxlength"), field(frmInput::MaxLength));
+        if (checked(frmInput::Disabled))
             tag += QStringLiteral(" disabled");
-        if (checked(QStringLiteral("Check2")))
+        if (checked(frmInput::ReadOnly))
             tag += QStringLiteral(" readonly");
-        if (checked(QStringLiteral("Check3")))
+        if (checked(frmInput::Checked))
             tag += QStringLiteral(" checked");
         tag += QLatin1Char('>');
         return insertion({tag, QString(), QString(), true, false});
@@ -87,20 +88,20 @@ class ButtonDialog : public DialogModel {
 public:
     explicit ButtonDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Typ tlačítka:")).items =
+        declare(frmButton::Type, Kind::EditableList, QStringLiteral("Typ tlačítka:")).items =
             QStringList{QStringLiteral("(defaultní)"), QStringLiteral("submit"), QStringLiteral("reset"),
                         QStringLiteral("button")};
-        declare(QStringLiteral("Text1"), Kind::MultiLineText, QStringLiteral("Text uvnitř tlačítka:"));
+        declare(frmButton::Content, Kind::MultiLineText, QStringLiteral("Text uvnitř tlačítka:"));
     }
     QString name() const override { return QStringLiteral("frmButton"); }
     QString caption() const override { return QStringLiteral("Tlačítko"); }
-    void load() override { setField(QStringLiteral("Text1"), m_ctx.selection); }
+    void load() override { setField(frmButton::Content, m_ctx.selection); }
     DialogOutcome ok() override
     {
         QString text = QStringLiteral("<button");
-        if (const QString type = field(QStringLiteral("Combo1")); type != QStringLiteral("(defaultní)"))
+        if (const QString type = field(frmButton::Type); type != QStringLiteral("(defaultní)"))
             appendAttribute(text, QStringLiteral("type"), type);
-        text += QLatin1Char('>') + field(QStringLiteral("Text1")) + QStringLiteral("</button>");
+        text += QLatin1Char('>') + field(frmButton::Content) + QStringLiteral("</button>");
         return insertion({text, QString(), QString(), true, false});
     }
 };
@@ -110,12 +111,12 @@ class SelectDialog : public DialogModel {
 public:
     explicit SelectDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Název:"));
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Velikost:"), 0, 32767);
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Počet položek:"), 0, 1000);
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zablokovaný seznam"), QStringLiteral("0"));
-        declare(QStringLiteral("Check2"), Kind::Check, QStringLiteral("Vybíraní více položek"), QStringLiteral("0"));
-        declare(QStringLiteral("Check3"), Kind::Check, QStringLiteral("Vkládat atribut 'value'"),
+        declare(frmSelect::Name, Kind::Text, QStringLiteral("Název:"));
+        declareSpin(frmSelect::Size, QStringLiteral("Velikost:"), 0, 32767);
+        declareSpin(frmSelect::ItemCount, QStringLiteral("Počet položek:"), 0, 1000);
+        declare(frmSelect::Disabled, Kind::Check, QStringLiteral("Zablokovaný seznam"), QStringLiteral("0"));
+        declare(frmSelect::Multiple, Kind::Check, QStringLiteral("Vybíraní více položek"), QStringLiteral("0"));
+        declare(frmSelect::WithValues, Kind::Check, QStringLiteral("Vkládat atribut 'value'"),
                 QStringLiteral("0"));
     }
     QString name() const override { return QStringLiteral("frmSelect"); }
@@ -124,11 +125,11 @@ public:
     {
         const QString title = QStringLiteral("Velvane 2004");
         DialogOutcome out;
-        if (field(QStringLiteral("Text3")).isEmpty()) {
-            setOwn(QStringLiteral("Text3"), QStringLiteral("0"));
-            out.fields << qMakePair(QStringLiteral("Text3"), QStringLiteral("0"));
+        if (field(frmSelect::ItemCount).isEmpty()) {
+            setOwn(frmSelect::ItemCount, QStringLiteral("0"));
+            out.fields << qMakePair(QString(frmSelect::ItemCount), QStringLiteral("0"));
         }
-        const auto count = readCount(field(QStringLiteral("Text3")), m_ctx.locale);
+        const auto count = readCount(field(frmSelect::ItemCount), m_ctx.locale);
         if (!count || *count > 1000) {
             DialogOutcome refused =
                 refuse(count ? QStringLiteral("Maximální počet položek je 1000 !") : QStringLiteral("Chybný počet položek !"),
@@ -137,15 +138,15 @@ public:
             return refused;
         }
         QString text = QStringLiteral("<select");
-        appendAttribute(text, QStringLiteral("name"), field(QStringLiteral("Text1")));
-        appendAttribute(text, QStringLiteral("size"), field(QStringLiteral("Text2")));
-        if (checked(QStringLiteral("Check1")))
+        appendAttribute(text, QStringLiteral("name"), field(frmSelect::Name));
+        appendAttribute(text, QStringLiteral("size"), field(frmSelect::Size));
+        if (checked(frmSelect::Disabled))
             text += QStringLiteral(" disabled");
-        if (checked(QStringLiteral("Check2")))
+        if (checked(frmSelect::Multiple))
             text += QStringLiteral(" multiple");
         text += QLatin1Char('>') + kCrLf;
         const QString option = QStringLiteral("   <option")
-                               + (checked(QStringLiteral("Check3")) ? QStringLiteral(" value=\"\"") : QString())
+                               + (checked(frmSelect::WithValues) ? QStringLiteral(" value=\"\"") : QString())
                                + QStringLiteral("></option>") + kCrLf;
         for (long long i = 0; i < *count; ++i)
             text += option;
@@ -160,34 +161,34 @@ class TextAreaDialog : public DialogModel {
 public:
     explicit TextAreaDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declareSpin(QStringLiteral("Text1"), QStringLiteral("Šířka ve znacích:"), 0, 32767).frame =
+        declareSpin(frmTextArea::Columns, QStringLiteral("Šířka ve znacích:"), 0, 32767).frame =
             QStringLiteral("Velikost:");
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Výška v řádcích:"), 0, 32767).frame =
+        declareSpin(frmTextArea::Rows, QStringLiteral("Výška v řádcích:"), 0, 32767).frame =
             QStringLiteral("Velikost:");
-        declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Název:"));
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zablokované pole"), QStringLiteral("0"));
-        declare(QStringLiteral("Check2"), Kind::Check, QStringLiteral("Pole pouze pro čtení"), QStringLiteral("0"));
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zalomení:")).items =
+        declare(frmTextArea::Name, Kind::Text, QStringLiteral("Název:"));
+        declare(frmTextArea::Disabled, Kind::Check, QStringLiteral("Zablokované pole"), QStringLiteral("0"));
+        declare(frmTextArea::ReadOnly, Kind::Check, QStringLiteral("Pole pouze pro čtení"), QStringLiteral("0"));
+        declare(frmTextArea::Wrap, Kind::EditableList, QStringLiteral("Zalomení:")).items =
             QStringList{QStringLiteral("hard"), QStringLiteral("soft"), QStringLiteral("off")};
     }
     QString name() const override { return QStringLiteral("frmTextArea"); }
     QString caption() const override { return QStringLiteral("Textová oblast"); }
     void load() override
     {
-        setField(QStringLiteral("Text1"), QStringLiteral("10"));
-        setField(QStringLiteral("Text2"), QStringLiteral("6"));
+        setField(frmTextArea::Columns, QStringLiteral("10"));
+        setField(frmTextArea::Rows, QStringLiteral("6"));
     }
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<textarea");
-        appendAttribute(tag, QStringLiteral("cols"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("rows"), field(QStringLiteral("Text2")));
-        appendAttribute(tag, QStringLiteral("name"), field(QStringLiteral("Text3")));
-        if (checked(QStringLiteral("Check1")))
+        appendAttribute(tag, QStringLiteral("cols"), field(frmTextArea::Columns));
+        appendAttribute(tag, QStringLiteral("rows"), field(frmTextArea::Rows));
+        appendAttribute(tag, QStringLiteral("name"), field(frmTextArea::Name));
+        if (checked(frmTextArea::Disabled))
             tag += QStringLiteral(" disabled");
-        if (checked(QStringLiteral("Check2")))
+        if (checked(frmTextArea::ReadOnly))
             tag += QStringLiteral(" readonly");
-        appendAttribute(tag, QStringLiteral("wrap"), field(QStringLiteral("Combo1")));
+        appendAttribute(tag, QStringLiteral("wrap"), field(frmTextArea::Wrap));
         tag += QLatin1Char('>');
         return insertion({tag, m_ctx.selection, QStringLiteral("</textarea>"), false, true});
     }

@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/dialog_rules.h"
@@ -13,16 +14,16 @@ class FrameSetDialog : public DialogModel {
 public:
     explicit FrameSetDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declareSpin(QStringLiteral("Text1"), QStringLiteral("Sloupcových rámů:"), 0, 32767).frame =
+        declareSpin(frmFrameSet::Columns, QStringLiteral("Sloupcových rámů:"), 0, 32767).frame =
             QStringLiteral("Počet rámů:");
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Řádkových rámů:"), 0, 32767).frame =
+        declareSpin(frmFrameSet::Rows, QStringLiteral("Řádkových rámů:"), 0, 32767).frame =
             QStringLiteral("Počet rámů:");
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Mezera mezi rámy:"), 0, 32767);
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zobrazit rámeček:"), QStringLiteral("0")).frame =
+        declareSpin(frmFrameSet::Spacing, QStringLiteral("Mezera mezi rámy:"), 0, 32767);
+        declare(frmFrameSet::ShowBorder, Kind::Check, QStringLiteral("Zobrazit rámeček:"), QStringLiteral("0"))
+            .frame = QStringLiteral("Rámeček:");
+        declareSpin(frmFrameSet::BorderWidth, QStringLiteral("Tloušťka rámečku:"), 0, 100).frame =
             QStringLiteral("Rámeček:");
-        declareSpin(QStringLiteral("Text4"), QStringLiteral("Tloušťka rámečku:"), 0, 100).frame =
-            QStringLiteral("Rámeček:");
-        declare(QStringLiteral("Text5"), Kind::Colour, QStringLiteral("Barva rámečku:")).frame =
+        declare(frmFrameSet::BorderColour, Kind::Colour, QStringLiteral("Barva rámečku:")).frame =
             QStringLiteral("Rámeček:");
     }
     QString name() const override { return QStringLiteral("frmFrameSet"); }
@@ -30,13 +31,13 @@ public:
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<frameset");
-        appendAttribute(tag, QStringLiteral("cols"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("rows"), field(QStringLiteral("Text2")));
-        appendAttribute(tag, QStringLiteral("framespacing"), field(QStringLiteral("Text3")));
-        if (checked(QStringLiteral("Check1")))
+        appendAttribute(tag, QStringLiteral("cols"), field(frmFrameSet::Columns));
+        appendAttribute(tag, QStringLiteral("rows"), field(frmFrameSet::Rows));
+        appendAttribute(tag, QStringLiteral("framespacing"), field(frmFrameSet::Spacing));
+        if (checked(frmFrameSet::ShowBorder))
             tag += kBorderOn;
-        appendAttribute(tag, QStringLiteral("border"), field(QStringLiteral("Text4")));
-        appendAttribute(tag, QStringLiteral("bordercolor"), field(QStringLiteral("Text5")));
+        appendAttribute(tag, QStringLiteral("border"), field(frmFrameSet::BorderWidth));
+        appendAttribute(tag, QStringLiteral("bordercolor"), field(frmFrameSet::BorderColour));
         tag += QStringLiteral(">\r\n</frameset>");
         return insertion({tag, QString(), QString(), true, false});
     }
@@ -47,18 +48,18 @@ class FrameDialog : public DialogModel {
 public:
     explicit FrameDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj rámu:")).filter = filters::documents();
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Název rámu:"));
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Posuvník:")).items =
+        declare(frmFrame::Source, Kind::Text, QStringLiteral("Zdroj rámu:")).filter = filters::documents();
+        declare(frmFrame::Name, Kind::Text, QStringLiteral("Název rámu:"));
+        declare(frmFrame::Scrolling, Kind::EditableList, QStringLiteral("Posuvník:")).items =
             QStringList{QStringLiteral("auto"), QStringLiteral("yes"), QStringLiteral("no")};
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Vertikální okraj:"), 0, 32767).frame =
+        declareSpin(frmFrame::MarginHeight, QStringLiteral("Vertikální okraj:"), 0, 32767).frame =
             QStringLiteral("Okraje rámů:");
-        declareSpin(QStringLiteral("Text4"), QStringLiteral("Horizontální okraj:"), 0, 32767).frame =
+        declareSpin(frmFrame::MarginWidth, QStringLiteral("Horizontální okraj:"), 0, 32767).frame =
             QStringLiteral("Okraje rámů:");
-        declare(QStringLiteral("Check2"), Kind::Check, QStringLiteral("Pevná velikost rámu"), QStringLiteral("0"));
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Rámeček:"), QStringLiteral("0")).frame =
+        declare(frmFrame::NoResize, Kind::Check, QStringLiteral("Pevná velikost rámu"), QStringLiteral("0"));
+        declare(frmFrame::ShowBorder, Kind::Check, QStringLiteral("Rámeček:"), QStringLiteral("0")).frame =
             QStringLiteral("Rámeček:");
-        declare(QStringLiteral("Text5"), Kind::Colour, QStringLiteral("Barva rámečku:")).frame =
+        declare(frmFrame::BorderColour, Kind::Colour, QStringLiteral("Barva rámečku:")).frame =
             QStringLiteral("Rámeček:");
     }
     QString name() const override { return QStringLiteral("frmFrame"); }
@@ -66,16 +67,16 @@ public:
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<frame");
-        appendAttribute(tag, QStringLiteral("src"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("name"), field(QStringLiteral("Text2")));
-        appendAttribute(tag, QStringLiteral("scrolling"), field(QStringLiteral("Combo1")));
-        appendAttribute(tag, QStringLiteral("marginheight"), field(QStringLiteral("Text3")));
-        appendAttribute(tag, QStringLiteral("marginwidth"), field(QStringLiteral("Text4")));
-        if (checked(QStringLiteral("Check2")))
+        appendAttribute(tag, QStringLiteral("src"), field(frmFrame::Source));
+        appendAttribute(tag, QStringLiteral("name"), field(frmFrame::Name));
+        appendAttribute(tag, QStringLiteral("scrolling"), field(frmFrame::Scrolling));
+        appendAttribute(tag, QStringLiteral("marginheight"), field(frmFrame::MarginHeight));
+        appendAttribute(tag, QStringLiteral("marginwidth"), field(frmFrame::MarginWidth));
+        if (checked(frmFrame::NoResize))
             tag += QStringLiteral(" noresize");
-        if (checked(QStringLiteral("Check1")))
+        if (checked(frmFrame::ShowBorder))
             tag += kBorderOn;
-        appendAttribute(tag, QStringLiteral("bordercolor"), field(QStringLiteral("Text5")));
+        appendAttribute(tag, QStringLiteral("bordercolor"), field(frmFrame::BorderColour));
         tag += QLatin1Char('>');
         return insertion({tag, QString(), QString(), true, false});
     }
@@ -86,20 +87,20 @@ class IframeDialog : public DialogModel {
 public:
     explicit IframeDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj rámu:")).filter = filters::documents();
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Název rámu:"));
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Posuvník:")).items =
+        declare(frmIframe::Source, Kind::Text, QStringLiteral("Zdroj rámu:")).filter = filters::documents();
+        declare(frmIframe::Name, Kind::Text, QStringLiteral("Název rámu:"));
+        declare(frmIframe::Scrolling, Kind::EditableList, QStringLiteral("Posuvník:")).items =
             QStringList{QStringLiteral("auto"), QStringLiteral("yes"), QStringLiteral("no")};
-        declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
+        declare(frmIframe::Align, Kind::EditableList, QStringLiteral("Zarovnání:")).items =
             alignments();
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zobrazit rámeček"), QStringLiteral("1"));
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Vertikální okraj:"), 0, 32767).frame =
+        declare(frmIframe::ShowBorder, Kind::Check, QStringLiteral("Zobrazit rámeček"), QStringLiteral("1"));
+        declareSpin(frmIframe::MarginHeight, QStringLiteral("Vertikální okraj:"), 0, 32767).frame =
             QStringLiteral("Okraje rámů:");
-        declareSpin(QStringLiteral("Text4"), QStringLiteral("Horizontální okraj:"), 0, 32767).frame =
+        declareSpin(frmIframe::MarginWidth, QStringLiteral("Horizontální okraj:"), 0, 32767).frame =
             QStringLiteral("Okraje rámů:");
-        declareSpin(QStringLiteral("Text5"), QStringLiteral("Výška rámu:"), 0, 32767).frame =
+        declareSpin(frmIframe::Height, QStringLiteral("Výška rámu:"), 0, 32767).frame =
             QStringLiteral("Rozměry:");
-        declareSpin(QStringLiteral("Text6"), QStringLiteral("Šířka rámu:"), 0, 32767).frame =
+        declareSpin(frmIframe::Width, QStringLiteral("Šířka rámu:"), 0, 32767).frame =
             QStringLiteral("Rozměry:");
     }
     QString name() const override { return QStringLiteral("frmIframe"); }
@@ -107,16 +108,16 @@ public:
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<iframe");
-        appendAttribute(tag, QStringLiteral("src"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("name"), field(QStringLiteral("Text2")));
-        appendAttribute(tag, QStringLiteral("scrolling"), field(QStringLiteral("Combo1")));
-        appendAttribute(tag, QStringLiteral("align"), field(QStringLiteral("Combo2")));
-        appendAttribute(tag, QStringLiteral("marginheight"), field(QStringLiteral("Text3")));
-        appendAttribute(tag, QStringLiteral("marginwidth"), field(QStringLiteral("Text4")));
-        if (!checked(QStringLiteral("Check1")))
+        appendAttribute(tag, QStringLiteral("src"), field(frmIframe::Source));
+        appendAttribute(tag, QStringLiteral("name"), field(frmIframe::Name));
+        appendAttribute(tag, QStringLiteral("scrolling"), field(frmIframe::Scrolling));
+        appendAttribute(tag, QStringLiteral("align"), field(frmIframe::Align));
+        appendAttribute(tag, QStringLiteral("marginheight"), field(frmIframe::MarginHeight));
+        appendAttribute(tag, QStringLiteral("marginwidth"), field(frmIframe::MarginWidth));
+        if (!checked(frmIframe::ShowBorder))
             tag += QStringLiteral(" frameborder=\"0\"");
-        appendAttribute(tag, QStringLiteral("height"), field(QStringLiteral("Text5")));
-        appendAttribute(tag, QStringLiteral("width"), field(QStringLiteral("Text6")));
+        appendAttribute(tag, QStringLiteral("height"), field(frmIframe::Height));
+        appendAttribute(tag, QStringLiteral("width"), field(frmIframe::Width));
         tag += QLatin1Char('>');
         return insertion({tag, m_ctx.selection, QStringLiteral("</iframe>"), true, false});
     }
@@ -128,25 +129,25 @@ class ScriptDialog : public DialogModel {
 public:
     explicit ScriptDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Jazyk skriptu:")).items =
+        declare(frmScript::Language, Kind::EditableList, QStringLiteral("Jazyk skriptu:")).items =
             QStringList{QStringLiteral("Java"),    QStringLiteral("JavaScript 1.1"), QStringLiteral("JavaScript 1.2"),
                         QStringLiteral("JScript"), QStringLiteral("PHP"),            QStringLiteral("VBScript")};
-        declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Typ obsahu:")).items =
+        declare(frmScript::Type, Kind::EditableList, QStringLiteral("Typ obsahu:")).items =
             QStringList{QStringLiteral("text/javascript"), QStringLiteral("text/jscript"),
                         QStringLiteral("text/vbscript"), QStringLiteral("text/php")};
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj skriptu:")).filter = filters::all();
-        declare(QStringLiteral("Text2"), Kind::MultiLineText, QStringLiteral("Kód skriptu:"));
+        declare(frmScript::Source, Kind::Text, QStringLiteral("Zdroj skriptu:")).filter = filters::all();
+        declare(frmScript::Code, Kind::MultiLineText, QStringLiteral("Kód skriptu:"));
     }
     QString name() const override { return QStringLiteral("frmScript"); }
     QString caption() const override { return QStringLiteral("Skript"); }
-    void load() override { setField(QStringLiteral("Text2"), m_ctx.selection); }
+    void load() override { setField(frmScript::Code, m_ctx.selection); }
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("<script");
-        appendAttribute(tag, QStringLiteral("language"), field(QStringLiteral("Combo1")));
-        appendAttribute(tag, QStringLiteral("type"), field(QStringLiteral("Combo2")));
-        appendAttribute(tag, QStringLiteral("src"), field(QStringLiteral("Text1")));
-        tag += QLatin1Char('>') + field(QStringLiteral("Text2"));
+        appendAttribute(tag, QStringLiteral("language"), field(frmScript::Language));
+        appendAttribute(tag, QStringLiteral("type"), field(frmScript::Type));
+        appendAttribute(tag, QStringLiteral("src"), field(frmScript::Source));
+        tag += QLatin1Char('>') + field(frmScript::Code);
         return insertion({tag, QString(), QStringLiteral("</script>"), false, true});
     }
 };

@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/dialog_rules.h"
@@ -22,17 +23,17 @@ class HeadDialog : public DialogModel {
 public:
     explicit HeadDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Titulek stránky:"));
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Kódování stránky:")).items =
+        declare(frmHead::Title, Kind::Text, QStringLiteral("Titulek stránky:"));
+        declare(frmHead::Charset, Kind::EditableList, QStringLiteral("Kódování stránky:")).items =
             QStringList{QStringLiteral("windows-1250"), QStringLiteral(" iso-8859-2")};
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Zdroj zvuku:")).filter = filters::sounds();
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Počet opakování:"), -1, 1000);
-        declare(QStringLiteral("Combo2"), Kind::EditableList).items =
+        declare(frmHead::Sound, Kind::Text, QStringLiteral("Zdroj zvuku:")).filter = filters::sounds();
+        declareSpin(frmHead::SoundLoop, QStringLiteral("Počet opakování:"), -1, 1000);
+        declare(frmHead::RedirectProtocol, Kind::EditableList).items =
             QStringList{QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("file://"),
                         QStringLiteral("mailto:")};
-        declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Nová adresa stránky:")).filter =
+        declare(frmHead::RedirectAddress, Kind::Text, QStringLiteral("Nová adresa stránky:")).filter =
             filters::documentsAlt();
-        declareSpin(QStringLiteral("Text5"), QStringLiteral("Přesměrování za:"), 0, 1000);
+        declareSpin(frmHead::RedirectDelay, QStringLiteral("Přesměrování za:"), 0, 1000);
     }
     QString name() const override { return QStringLiteral("frmHead"); }
     QString caption() const override { return QStringLiteral("Hlavička stránky"); }
@@ -43,23 +44,23 @@ public:
             return out; // the design view has no head to write into: the dialog just closes
         const QString line = kCrLf + QLatin1Char('\t');
         QString text;
-        if (const QString title = field(QStringLiteral("Text1")); !title.isEmpty())
+        if (const QString title = field(frmHead::Title); !title.isEmpty())
             text += line + QStringLiteral("<title>") + title + QStringLiteral("</title>");
-        if (const QString charset = field(QStringLiteral("Combo1")); !charset.isEmpty())
+        if (const QString charset = field(frmHead::Charset); !charset.isEmpty())
             text += line + QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html ;charset=") + charset
                     + QStringLiteral("\">");
-        if (const QString sound = field(QStringLiteral("Text2")); !sound.isEmpty()) {
+        if (const QString sound = field(frmHead::Sound); !sound.isEmpty()) {
             text += line + QStringLiteral("<bgsound src=\"") + sound + QLatin1Char('"');
-            appendAttribute(text, QStringLiteral("loop"), field(QStringLiteral("Text3")));
+            appendAttribute(text, QStringLiteral("loop"), field(frmHead::SoundLoop));
             text += QLatin1Char('>');
         }
-        if (const QString address = field(QStringLiteral("Text4")); !address.isEmpty()) {
-            if (field(QStringLiteral("Text5")).isEmpty()) {
-                setOwn(QStringLiteral("Text5"), QStringLiteral("10"));
-                out.fields << qMakePair(QStringLiteral("Text5"), QStringLiteral("10"));
+        if (const QString address = field(frmHead::RedirectAddress); !address.isEmpty()) {
+            if (field(frmHead::RedirectDelay).isEmpty()) {
+                setOwn(frmHead::RedirectDelay, QStringLiteral("10"));
+                out.fields << qMakePair(QString(frmHead::RedirectDelay), QStringLiteral("10"));
             }
-            text += line + QStringLiteral("<meta http-equiv=\"Refresh\" content=\"") + field(QStringLiteral("Text5"))
-                    + QStringLiteral(";URL=") + field(QStringLiteral("Combo2")) + address + QStringLiteral("\">");
+            text += line + QStringLiteral("<meta http-equiv=\"Refresh\" content=\"") + field(frmHead::RedirectDelay)
+                    + QStringLiteral(";URL=") + field(frmHead::RedirectProtocol) + address + QStringLiteral("\">");
         }
         out.request = request::Head{text, kHead + text + kCrLf + kHeadEnd};
         return out;
@@ -71,28 +72,28 @@ class MetaDialog : public DialogModel {
 public:
     explicit MetaDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Druh:")).items =
+        declare(frmMeta::MetaName, Kind::EditableList, QStringLiteral("Druh:")).items =
             QStringList{QStringLiteral("author"), QStringLiteral("description"), QStringLiteral("generator"),
                         QStringLiteral("keywords")};
-        declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Ekvivalent:")).items =
+        declare(frmMeta::HttpEquiv, Kind::EditableList, QStringLiteral("Ekvivalent:")).items =
             QStringList{QStringLiteral("content-type"), QStringLiteral("refresh")};
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Hodnota:"));
-        declare(QStringLiteral("cmdAdd"), Kind::Button, QStringLiteral("Přidat"));
-        declare(QStringLiteral("cmdRemove"), Kind::Button, QStringLiteral("Smazat"));
-        declare(QStringLiteral("List1"), Kind::ListBox);
+        declare(frmMeta::Content, Kind::Text, QStringLiteral("Hodnota:"));
+        declare(frmMeta::Add, Kind::Button, QStringLiteral("Přidat"));
+        declare(frmMeta::Remove, Kind::Button, QStringLiteral("Smazat"));
+        declare(frmMeta::Rows, Kind::ListBox);
     }
     QString name() const override { return QStringLiteral("frmMeta"); }
     QString caption() const override { return QStringLiteral("Meta tag"); }
     bool press(const QString& control) override
     {
-        if (pressMetaRowButton(control, QStringLiteral("Combo1"), QStringLiteral("Combo2"), QStringLiteral("Text1")))
+        if (pressMetaRowButton(control, frmMeta::MetaName, frmMeta::HttpEquiv, frmMeta::Content))
             return true;
         return DialogModel::press(control);
     }
     DialogOutcome ok() override
     {
         QString rows;
-        for (const QString& row : fieldInfo(QStringLiteral("List1"))->items)
+        for (const QString& row : fieldInfo(frmMeta::Rows)->items)
             rows += kCrLf + QLatin1Char('\t') + row;
         return intoHead(rows, kHead + rows + kCrLf + kHeadEnd);
     }
@@ -103,16 +104,16 @@ class BgSoundDialog : public DialogModel {
 public:
     explicit BgSoundDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj zvuku:")).filter = filters::sounds();
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Počet opakování:"), -1, 1000);
+        declare(frmBgSound::Source, Kind::Text, QStringLiteral("Zdroj zvuku:")).filter = filters::sounds();
+        declareSpin(frmBgSound::Loop, QStringLiteral("Počet opakování:"), -1, 1000);
     }
     QString name() const override { return QStringLiteral("frmBgSound"); }
     QString caption() const override { return QStringLiteral("Zvuk na pozadí"); }
     DialogOutcome ok() override
     {
         QString tag = QStringLiteral("\t<bgsound");
-        appendAttribute(tag, QStringLiteral("src"), field(QStringLiteral("Text1")));
-        appendAttribute(tag, QStringLiteral("loop"), field(QStringLiteral("Text2")));
+        appendAttribute(tag, QStringLiteral("src"), field(frmBgSound::Source));
+        appendAttribute(tag, QStringLiteral("loop"), field(frmBgSound::Loop));
         tag += QLatin1Char('>');
         return intoHead(tag, kHead + kCrLf + tag + kCrLf + kHeadEnd);
     }
@@ -124,12 +125,12 @@ class TransitionDialog : public DialogModel {
 public:
     explicit TransitionDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("cboEfect"), Kind::FixedList, QStringLiteral("Číslo efektu:"));
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Délka efektu:"));
-        declare(QStringLiteral("cboShow"), Kind::FixedList, QStringLiteral("Zobrazit efekt při:")).items =
+        declare(frmPrechod::Effect, Kind::FixedList, QStringLiteral("Číslo efektu:"));
+        declare(frmPrechod::Duration, Kind::Text, QStringLiteral("Délka efektu:"));
+        declare(frmPrechod::When, Kind::FixedList, QStringLiteral("Zobrazit efekt při:")).items =
             QStringList{QStringLiteral("vstupu na stránku"), QStringLiteral("opuštění stránky")};
-        declare(QStringLiteral("Command1"), Kind::Button, QStringLiteral("Náhled"));
-        declare(QStringLiteral("DHTMLEdit"), Kind::Label);
+        declare(frmPrechod::Preview, Kind::Button, QStringLiteral("Náhled"));
+        declare(frmPrechod::PreviewPage, Kind::Label);
     }
     QString name() const override { return QStringLiteral("frmPrechod"); }
     QString caption() const override { return QStringLiteral("Přechod stránky"); }
@@ -138,14 +139,14 @@ public:
         QStringList effects;
         for (int n = 1; n <= 24; ++n)
             effects << QString::number(n);
-        mutableField(QStringLiteral("cboEfect"))->items = effects;
+        mutableField(frmPrechod::Effect)->items = effects;
     }
     bool press(const QString& control) override
     {
-        if (control != QLatin1String("Command1"))
+        if (control != frmPrechod::Preview)
             return DialogModel::press(control);
         repairDuration();
-        setOwn(QStringLiteral("DHTMLEdit"), QStringLiteral("<html>") + meta(QStringLiteral("Page-Enter"))
+        setOwn(frmPrechod::PreviewPage, QStringLiteral("<html>") + meta(QStringLiteral("Page-Enter"))
                                                 + QStringLiteral("<body bgcolor=#316AC5></body></html>"));
         return true;
     }
@@ -153,11 +154,11 @@ public:
     {
         DialogOutcome out;
         if (repairDuration())
-            out.fields << qMakePair(QStringLiteral("Text1"), QStringLiteral("1"));
+            out.fields << qMakePair(QString(frmPrechod::Duration), QStringLiteral("1"));
         QString when;
-        if (field(QStringLiteral("cboShow")) == QLatin1String("0"))
+        if (field(frmPrechod::When) == QLatin1String("0"))
             when = QStringLiteral("Page-Enter");
-        else if (field(QStringLiteral("cboShow")) == QLatin1String("1"))
+        else if (field(frmPrechod::When) == QLatin1String("1"))
             when = QStringLiteral("Page-Exit");
         out.request = request::Snippet{meta(when), QString(), QString(), false, false};
         return out;
@@ -167,17 +168,17 @@ private:
     // A duration that is not a number becomes 1; true when it did.
     bool repairDuration()
     {
-        if (readNumber(field(QStringLiteral("Text1")), m_ctx.locale))
+        if (readNumber(field(frmPrechod::Duration), m_ctx.locale))
             return false;
-        setOwn(QStringLiteral("Text1"), QStringLiteral("1"));
+        setOwn(frmPrechod::Duration, QStringLiteral("1"));
         return true;
     }
     QString meta(const QString& when) const
     {
-        const QString effect = field(QStringLiteral("cboEfect"));
+        const QString effect = field(frmPrechod::Effect);
         const QString transition = effect.isEmpty() ? QStringLiteral("-1") : effect;
         return QStringLiteral("<meta http-equiv=\"") + when + QStringLiteral("\" content=\"revealTrans(Duration=")
-               + field(QStringLiteral("Text1")) + QStringLiteral(",Transition=") + transition + QStringLiteral(")\">");
+               + field(frmPrechod::Duration) + QStringLiteral(",Transition=") + transition + QStringLiteral(")\">");
     }
 };
 

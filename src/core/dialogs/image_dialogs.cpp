@@ -16,22 +16,22 @@ QString forwardSlashes(QString path)
 
 ImageDialog::ImageDialog(BuildContext& ctx) : DialogModel(ctx)
 {
-    declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj odkazu:"));
-    declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
+    declare(frmImage::Source, Kind::Text, QStringLiteral("Zdroj odkazu:"));
+    declare(frmImage::Align, Kind::EditableList, QStringLiteral("Zarovnání:")).items =
         alignments();
-    declareSpin(QStringLiteral("Text2"), QStringLiteral("Rámeček:"), 0, 100);
-    declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Alternativní text:"));
-    declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Šířka:"));
-    declare(QStringLiteral("Text5"), Kind::Text, QStringLiteral("Výška:"));
-    declare(QStringLiteral("Text6"), Kind::Text, QStringLiteral("Vlevo a vpravo:"));
-    declare(QStringLiteral("Text7"), Kind::Text, QStringLiteral("Nahoře a dole:"));
-    declare(QStringLiteral("Text8"), Kind::Text, QStringLiteral("Klikací mapa:"), QStringLiteral("#"));
-    declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Souřadnice klikací mapy"), QStringLiteral("0"));
+    declareSpin(frmImage::Border, QStringLiteral("Rámeček:"), 0, 100);
+    declare(frmImage::AltText, Kind::Text, QStringLiteral("Alternativní text:"));
+    declare(frmImage::Width, Kind::Text, QStringLiteral("Šířka:"));
+    declare(frmImage::Height, Kind::Text, QStringLiteral("Výška:"));
+    declare(frmImage::HorizontalSpace, Kind::Text, QStringLiteral("Vlevo a vpravo:"));
+    declare(frmImage::VerticalSpace, Kind::Text, QStringLiteral("Nahoře a dole:"));
+    declare(frmImage::UseMap, Kind::Text, QStringLiteral("Klikací mapa:"), QStringLiteral("#"));
+    declare(frmImage::IsMap, Kind::Check, QStringLiteral("Souřadnice klikací mapy"), QStringLiteral("0"));
 }
 
 bool ImageDialog::press(const QString& control)
 {
-    if (control != QLatin1String("Image2"))
+    if (control != frmImage::Browse)
         return DialogModel::press(control);
     const OpenFile& open = m_openFile ? m_openFile : m_ctx.browseFile;
     if (open)
@@ -45,10 +45,10 @@ bool ImageDialog::press(const QString& control)
 void ImageDialog::choosePicture(const QString& path)
 {
     m_picturePath = path;
-    own(QStringLiteral("Text1"), forwardSlashes(path));
+    own(frmImage::Source, forwardSlashes(path));
     const std::optional<QSize> size = m_ctx.pictureSize ? m_ctx.pictureSize(path) : std::nullopt;
-    own(QStringLiteral("Text4"), size ? QString::number(size->width()) : QString());
-    own(QStringLiteral("Text5"), size ? QString::number(size->height()) : QString());
+    own(frmImage::Width, size ? QString::number(size->width()) : QString());
+    own(frmImage::Height, size ? QString::number(size->height()) : QString());
 }
 
 void ImageDialog::own(const QString& control, const QString& value)
@@ -66,19 +66,19 @@ void ImageDialog::changed(const QString& control)
 DialogOutcome ImageDialog::ok()
 {
     QString text = QStringLiteral("<img");
-    appendAttribute(text, QStringLiteral("src"), field(QStringLiteral("Text1")));
-    appendAttribute(text, QStringLiteral("align"), field(QStringLiteral("Combo1")));
-    appendAttribute(text, QStringLiteral("border"), field(QStringLiteral("Text2")));
-    appendAttribute(text, QStringLiteral("alt"), field(QStringLiteral("Text3")));
-    appendAttribute(text, QStringLiteral("width"), field(QStringLiteral("Text4")));
-    appendAttribute(text, QStringLiteral("height"), field(QStringLiteral("Text5")));
-    appendAttribute(text, QStringLiteral("hspace"), field(QStringLiteral("Text6")));
-    appendAttribute(text, QStringLiteral("vspace"), field(QStringLiteral("Text7")));
-    const QString map = field(QStringLiteral("Text8"));
+    appendAttribute(text, QStringLiteral("src"), field(frmImage::Source));
+    appendAttribute(text, QStringLiteral("align"), field(frmImage::Align));
+    appendAttribute(text, QStringLiteral("border"), field(frmImage::Border));
+    appendAttribute(text, QStringLiteral("alt"), field(frmImage::AltText));
+    appendAttribute(text, QStringLiteral("width"), field(frmImage::Width));
+    appendAttribute(text, QStringLiteral("height"), field(frmImage::Height));
+    appendAttribute(text, QStringLiteral("hspace"), field(frmImage::HorizontalSpace));
+    appendAttribute(text, QStringLiteral("vspace"), field(frmImage::VerticalSpace));
+    const QString map = field(frmImage::UseMap);
     if (map != QLatin1String("#"))
         text += QStringLiteral(" usemap=\"") + (map.startsWith(QLatin1Char('#')) ? QString() : QStringLiteral("#"))
                 + map + QLatin1Char('"');
-    if (checked(QStringLiteral("Check1")))
+    if (checked(frmImage::IsMap))
         text += QStringLiteral(" ismap");
     text += QLatin1Char('>');
 
@@ -96,8 +96,8 @@ class ImageHoverDialog : public DialogModel {
 public:
     explicit ImageHoverDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Obrázek 1:")).filter = filters::images();
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Obrázek 2:")).filter = filters::images();
+        declare(frmImageHover::NormalPicture, Kind::Text, QStringLiteral("Obrázek 1:")).filter = filters::images();
+        declare(frmImageHover::HoverPicture, Kind::Text, QStringLiteral("Obrázek 2:")).filter = filters::images();
     }
     QString name() const override { return QStringLiteral("frmImageHover"); }
     QString caption() const override { return QStringLiteral("Změna obrázku při najetí"); }
@@ -105,8 +105,8 @@ public:
     DialogOutcome ok() override
     {
         const QString crlf = QStringLiteral("\r\n");
-        const QString normal = forwardSlashes(field(QStringLiteral("Text1")));
-        const QString hover = forwardSlashes(field(QStringLiteral("Text2")));
+        const QString normal = forwardSlashes(field(frmImageHover::NormalPicture));
+        const QString hover = forwardSlashes(field(frmImageHover::HoverPicture));
         const QString text =
             QStringLiteral("<script language=\"JavaScript\">") + crlf
             + QStringLiteral("Image02='") + hover + QStringLiteral("';") + crlf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_model.h"
 
 #include <QString>

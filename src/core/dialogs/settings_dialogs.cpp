@@ -18,21 +18,21 @@ class SettingsDialog : public DialogModel {
 public:
     explicit SettingsDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Vytvořit nový dokument"), QStringLiteral("0"))
+        declare(frmSettings::CreateNew, Kind::Check, QStringLiteral("Vytvořit nový dokument"), QStringLiteral("0"))
             .frame = kStartup;
-        declare(QStringLiteral("Check2"), Kind::Check, QStringLiteral("Zobrazovat uvítací obrazovku"),
+        declare(frmSettings::ShowSplash, Kind::Check, QStringLiteral("Zobrazovat uvítací obrazovku"),
                 QStringLiteral("0"))
             .frame = kStartup;
         for (const auto& [control, caption] :
-             {std::pair{QStringLiteral("Option1"), QStringLiteral("Vkládat úplnou cestu k souboru")},
-              std::pair{QStringLiteral("Option2"), QStringLiteral("Vkládat pouze název souboru")},
-              std::pair{QStringLiteral("Option3"), QStringLiteral("Vkládat vlastní cestu:")}}) {
+             {std::pair{frmSettings::FullPath, QStringLiteral("Vkládat úplnou cestu k souboru")},
+              std::pair{frmSettings::FileNameOnly, QStringLiteral("Vkládat pouze název souboru")},
+              std::pair{frmSettings::OwnPath, QStringLiteral("Vkládat vlastní cestu:")}}) {
             Field& f = declare(control, Kind::Option, caption, QStringLiteral("0"));
             f.group = kPaths;
             f.frame = kPaths;
         }
-        declare(QStringLiteral("Text1"), Kind::Text).frame = kPaths;
-        Field& doctype = declare(QStringLiteral("Combo1"), Kind::EditableList);
+        declare(frmSettings::OwnPathText, Kind::Text).frame = kPaths;
+        Field& doctype = declare(frmSettings::Doctype, Kind::EditableList);
         doctype.items = doctypeDeclarations();
         doctype.frame = kDoctype;
     }
@@ -45,33 +45,33 @@ public:
                        ? QStringLiteral("1")
                        : QStringLiteral("0");
         };
-        setField(QStringLiteral("Check1"), isOne(QStringLiteral("CreateNew")));
-        setField(QStringLiteral("Check2"), isOne(QStringLiteral("ShowSplash")));
+        setField(frmSettings::CreateNew, isOne(QStringLiteral("CreateNew")));
+        setField(frmSettings::ShowSplash, isOne(QStringLiteral("ShowSplash")));
         const QString style = readSetting(settings::Data, QStringLiteral("PastePathStyle"), QString());
         if (style == QLatin1String("filename")) {
-            setField(QStringLiteral("Option1"), QStringLiteral("1"));
+            setField(frmSettings::FullPath, QStringLiteral("1"));
         } else if (style == QLatin1String("filetitle")) {
-            setField(QStringLiteral("Option2"), QStringLiteral("1"));
+            setField(frmSettings::FileNameOnly, QStringLiteral("1"));
         } else {
-            setField(QStringLiteral("Option3"), QStringLiteral("1"));
-            setField(QStringLiteral("Text1"), style);
+            setField(frmSettings::OwnPath, QStringLiteral("1"));
+            setField(frmSettings::OwnPathText, style);
         }
-        setField(QStringLiteral("Combo1"), readSetting(settings::Data, QStringLiteral("Doctype"), QString()));
+        setField(frmSettings::Doctype, readSetting(settings::Data, QStringLiteral("Doctype"), QString()));
     }
     DialogOutcome ok() override
     {
         const auto flag = [this](const QString& control) {
             return checked(control) ? QStringLiteral("1") : QStringLiteral("0");
         };
-        writeSetting(settings::Data, QStringLiteral("CreateNew"), flag(QStringLiteral("Check1")));
-        writeSetting(settings::Data, QStringLiteral("ShowSplash"), flag(QStringLiteral("Check2")));
-        if (checked(QStringLiteral("Option1")))
+        writeSetting(settings::Data, QStringLiteral("CreateNew"), flag(frmSettings::CreateNew));
+        writeSetting(settings::Data, QStringLiteral("ShowSplash"), flag(frmSettings::ShowSplash));
+        if (checked(frmSettings::FullPath))
             writeSetting(settings::Data, QStringLiteral("PastePathStyle"), QStringLiteral("filename"));
-        else if (checked(QStringLiteral("Option2")))
+        else if (checked(frmSettings::FileNameOnly))
             writeSetting(settings::Data, QStringLiteral("PastePathStyle"), QStringLiteral("filetitle"));
-        else if (checked(QStringLiteral("Option3")))
-            writeSetting(settings::Data, QStringLiteral("PastePathStyle"), field(QStringLiteral("Text1")));
-        writeSetting(settings::Data, QStringLiteral("Doctype"), field(QStringLiteral("Combo1")));
+        else if (checked(frmSettings::OwnPath))
+            writeSetting(settings::Data, QStringLiteral("PastePathStyle"), field(frmSettings::OwnPathText));
+        writeSetting(settings::Data, QStringLiteral("Doctype"), field(frmSettings::Doctype));
         DialogOutcome out;
         out.settings = settingWrites();
         return out;

@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/dialog_rules.h"
@@ -47,19 +48,19 @@ class TableDialog : public DialogModel {
 public:
     explicit TableDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declareSpin(QStringLiteral("Text1"), QStringLiteral("Počet řádků:"), 0, 150, QStringLiteral("3"));
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Počet sloupců:"), 0, 150, QStringLiteral("3"));
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
+        declareSpin(frmTable::Rows, QStringLiteral("Počet řádků:"), 0, 150, QStringLiteral("3"));
+        declareSpin(frmTable::Columns, QStringLiteral("Počet sloupců:"), 0, 150, QStringLiteral("3"));
+        declare(frmTable::Align, Kind::EditableList, QStringLiteral("Zarovnání:")).items =
             alignments();
-        declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Šířka:"));
+        declare(frmTable::Width, Kind::Text, QStringLiteral("Šířka:"));
         declareUnitOptions();
-        declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Výška:"));
-        declareSpin(QStringLiteral("Text5"), QStringLiteral("Šířka rámečku:"), 0, 100);
-        declare(QStringLiteral("Text6"), Kind::Colour, QStringLiteral("Barva rámečku:"));
-        declareSpin(QStringLiteral("Text7"), QStringLiteral("Vnitřní:"), 0, 1000);
-        declareSpin(QStringLiteral("Text8"), QStringLiteral("Vnější:"), 0, 1000);
-        declare(QStringLiteral("Text9"), Kind::Text, QStringLiteral("Obrázek:")).filter = filters::images();
-        declare(QStringLiteral("Text10"), Kind::Colour, QStringLiteral("Barva:"));
+        declare(frmTable::Height, Kind::Text, QStringLiteral("Výška:"));
+        declareSpin(frmTable::BorderWidth, QStringLiteral("Šířka rámečku:"), 0, 100);
+        declare(frmTable::BorderColour, Kind::Colour, QStringLiteral("Barva rámečku:"));
+        declareSpin(frmTable::CellPadding, QStringLiteral("Vnitřní:"), 0, 1000);
+        declareSpin(frmTable::CellSpacing, QStringLiteral("Vnější:"), 0, 1000);
+        declare(frmTable::BackgroundImage, Kind::Text, QStringLiteral("Obrázek:")).filter = filters::images();
+        declare(frmTable::BackgroundColour, Kind::Colour, QStringLiteral("Barva:"));
     }
     QString name() const override { return QStringLiteral("frmTable"); }
     QString caption() const override { return QStringLiteral("Tabulka"); }
@@ -67,21 +68,21 @@ public:
     DialogOutcome ok() override
     {
         long long columns = 0, rows = 0;
-        if (const QString problem = tableSizeProblem(field(QStringLiteral("Text2")), field(QStringLiteral("Text1")),
+        if (const QString problem = tableSizeProblem(field(frmTable::Columns), field(frmTable::Rows),
                                                      m_ctx.locale, &columns, &rows);
             !problem.isEmpty())
             return refuse(problem);
 
         QString text = QStringLiteral("<table");
-        appendAttribute(text, QStringLiteral("align"), field(QStringLiteral("Combo1")));
-        appendAttribute(text, QStringLiteral("height"), field(QStringLiteral("Text4")));
-        appendAttribute(text, QStringLiteral("width"), widthWithUnit(QStringLiteral("Text3")));
-        appendAttribute(text, QStringLiteral("cellpadding"), field(QStringLiteral("Text7")));
-        appendAttribute(text, QStringLiteral("cellspacing"), field(QStringLiteral("Text8")));
-        appendAttribute(text, QStringLiteral("border"), field(QStringLiteral("Text5")));
-        appendAttribute(text, QStringLiteral("background"), field(QStringLiteral("Text9")));
-        appendAttribute(text, QStringLiteral("bgcolor"), field(QStringLiteral("Text10")));
-        appendAttribute(text, QStringLiteral("bordercolor"), field(QStringLiteral("Text6")));
+        appendAttribute(text, QStringLiteral("align"), field(frmTable::Align));
+        appendAttribute(text, QStringLiteral("height"), field(frmTable::Height));
+        appendAttribute(text, QStringLiteral("width"), widthWithUnit(frmTable::Width));
+        appendAttribute(text, QStringLiteral("cellpadding"), field(frmTable::CellPadding));
+        appendAttribute(text, QStringLiteral("cellspacing"), field(frmTable::CellSpacing));
+        appendAttribute(text, QStringLiteral("border"), field(frmTable::BorderWidth));
+        appendAttribute(text, QStringLiteral("background"), field(frmTable::BackgroundImage));
+        appendAttribute(text, QStringLiteral("bgcolor"), field(frmTable::BackgroundColour));
+        appendAttribute(text, QStringLiteral("bordercolor"), field(frmTable::BorderColour));
         text += QLatin1Char('>') + tableRows(rows, columns, QStringLiteral("   ")) + crlf + QStringLiteral("</table>");
 
         return insertion({text, QString(), QString(), true, false});
@@ -90,8 +91,8 @@ public:
 protected:
     void changed(const QString& control) override
     {
-        if (control == QLatin1String("Text3"))
-            updateUnitOptions(QStringLiteral("Text3"));
+        if (control == frmTable::Width)
+            updateUnitOptions(frmTable::Width);
     }
 };
 
@@ -100,16 +101,16 @@ class FastTableDialog : public DialogModel {
 public:
     explicit FastTableDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declareSpin(QStringLiteral("Text1"), QStringLiteral("Počet sloupců:"), 0, 150, QStringLiteral("3"));
-        declareSpin(QStringLiteral("Text2"), QStringLiteral("Počet řádků:"), 0, 150, QStringLiteral("3"));
+        declareSpin(frmFastTable::Columns, QStringLiteral("Počet sloupců:"), 0, 150, QStringLiteral("3"));
+        declareSpin(frmFastTable::Rows, QStringLiteral("Počet řádků:"), 0, 150, QStringLiteral("3"));
     }
     QString name() const override { return QStringLiteral("frmFastTable"); }
     QString caption() const override { return QStringLiteral("Rychlá tabulka"); }
 
     DialogOutcome ok() override
     {
-        const QString columnText = field(QStringLiteral("Text1"));
-        const QString rowText = field(QStringLiteral("Text2"));
+        const QString columnText = field(frmFastTable::Columns);
+        const QString rowText = field(frmFastTable::Rows);
         if (columnText.isEmpty())
             return refuse(QStringLiteral("Určete počet sloupců !"));
         if (rowText.isEmpty())
@@ -129,12 +130,12 @@ class ListDialog : public DialogModel {
 public:
     explicit ListDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declareSpin(QStringLiteral("Text1"), QStringLiteral("Položek v seznamu:"), 0, 500);
-        declare(QStringLiteral("Option1"), Kind::Option, QStringLiteral("Číslovaný"), QStringLiteral("1")).group =
+        declareSpin(frmList::ItemCount, QStringLiteral("Položek v seznamu:"), 0, 500);
+        declare(frmList::Numbered, Kind::Option, QStringLiteral("Číslovaný"), QStringLiteral("1")).group =
             QStringLiteral("Seznam");
-        declare(QStringLiteral("Option2"), Kind::Option, QStringLiteral("Nečíslovaný"), QStringLiteral("0")).group =
+        declare(frmList::Bulleted, Kind::Option, QStringLiteral("Nečíslovaný"), QStringLiteral("0")).group =
             QStringLiteral("Seznam");
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Typ seznamu:"));
+        declare(frmList::ListType, Kind::EditableList, QStringLiteral("Typ seznamu:"));
     }
     QString name() const override { return QStringLiteral("frmList"); }
     QString caption() const override { return QStringLiteral("Odrážky"); }
@@ -144,7 +145,7 @@ public:
 
     DialogOutcome ok() override
     {
-        const QString countText = field(QStringLiteral("Text1"));
+        const QString countText = field(frmList::ItemCount);
         if (countText.isEmpty())
             return refuse(QStringLiteral("Určete počet položek v seznamu !"));
         const auto count = readCount(countText, m_ctx.locale);
@@ -155,9 +156,9 @@ public:
         if (*count < 0)
             return refuse(QStringLiteral("Minimální počet položek v seznamu je 0 !"));
 
-        const bool ordered = checked(QStringLiteral("Option1"));
+        const bool ordered = checked(frmList::Numbered);
         QString text = ordered ? QStringLiteral("<ol") : QStringLiteral("<ul");
-        const QString type = field(QStringLiteral("Combo1"));
+        const QString type = field(frmList::ListType);
         if (!type.isEmpty())
             text += QStringLiteral(" type=\"") + type + QLatin1Char('"');
         text += QLatin1Char('>') + crlf;
@@ -168,7 +169,7 @@ public:
         DialogOutcome out;
         out.request = request::Snippet{text, QString(), QString(), false, false};
         if (m_typeChosen)
-            out.fields.append({QStringLiteral("Combo1"), field(QStringLiteral("Combo1"))});
+            out.fields.append({frmList::ListType, field(frmList::ListType)});
         return out;
     }
 
@@ -176,10 +177,10 @@ protected:
     void changed(const QString& control) override
     {
         // Every click of an option refills the types, even of the option already chosen.
-        if ((control == QLatin1String("Option1") || control == QLatin1String("Option2")) && checked(control)) {
-            fillTypes(control == QLatin1String("Option1"));
+        if ((control == frmList::Numbered || control == frmList::Bulleted) && checked(control)) {
+            fillTypes(control == frmList::Numbered);
             m_typeChosen = true;
-        } else if (control == QLatin1String("Combo1")) {
+        } else if (control == frmList::ListType) {
             m_typeChosen = false; // typed by the user from now on
         }
     }
@@ -187,11 +188,11 @@ protected:
 private:
     void fillTypes(bool ordered)
     {
-        Field* combo = mutableField(QStringLiteral("Combo1"));
+        Field* combo = mutableField(frmList::ListType);
         combo->items = ordered ? QStringList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
                                              QStringLiteral("i"), QStringLiteral("I")}
                                : QStringList{QStringLiteral("circle"), QStringLiteral("disc"), QStringLiteral("square")};
-        setOwn(QStringLiteral("Combo1"), combo->items.first());
+        setOwn(frmList::ListType, combo->items.first());
     }
 
     bool m_typeChosen = false; // Combo1 holds the type an option click chose

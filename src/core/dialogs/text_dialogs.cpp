@@ -1,6 +1,7 @@
 #include "core/dialogs/text_dialogs.h"
 
 #include "core/app/text_file.h"
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_groups.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/dialog_rules.h"
@@ -26,11 +27,11 @@ class FontDialog : public DialogModel {
 public:
     explicit FontDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Název písma:"));
-        Field& size = declare(QStringLiteral("Text1"), Kind::Spin, QStringLiteral("Velikost písma:"));
+        declare(frmFont::Face, Kind::EditableList, QStringLiteral("Název písma:"));
+        Field& size = declare(frmFont::Size, Kind::Spin, QStringLiteral("Velikost písma:"));
         size.min = -7;
         size.max = 72;
-        declare(QStringLiteral("Text2"), Kind::Colour, QStringLiteral("Barva písma:"));
+        declare(frmFont::Colour, Kind::Colour, QStringLiteral("Barva písma:"));
     }
     QString name() const override { return QStringLiteral("frmFont"); }
     QString caption() const override { return QStringLiteral("Písmo"); }
@@ -42,14 +43,14 @@ public:
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(names.begin(), names.end(),
                   [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        mutableField(QStringLiteral("Combo1"))->items = names;
+        mutableField(frmFont::Face)->items = names;
     }
     DialogOutcome ok() override
     {
         QString start = QStringLiteral("<font");
-        appendAttribute(start, QStringLiteral("face"), field(QStringLiteral("Combo1")));
-        appendAttribute(start, QStringLiteral("size"), field(QStringLiteral("Text1")));
-        appendAttribute(start, QStringLiteral("color"), field(QStringLiteral("Text2")));
+        appendAttribute(start, QStringLiteral("face"), field(frmFont::Face));
+        appendAttribute(start, QStringLiteral("size"), field(frmFont::Size));
+        appendAttribute(start, QStringLiteral("color"), field(frmFont::Colour));
         start += QLatin1Char('>');
         return insertion({start, m_ctx.selection, QStringLiteral("</font>"), false, true});
     }
@@ -61,16 +62,16 @@ class HyperlinkDialog : public DialogModel {
 public:
     explicit HyperlinkDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList).items =
+        declare(frmHyperlink::Protocol, Kind::EditableList).items =
             QStringList{QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("file://"),
                         QStringLiteral("mailto:")};
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Zdroj odkazu:")).filter = filters::documents();
-        declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Cílový rám:")).items =
+        declare(frmHyperlink::Source, Kind::Text, QStringLiteral("Zdroj odkazu:")).filter = filters::documents();
+        declare(frmHyperlink::Target, Kind::EditableList, QStringLiteral("Cílový rám:")).items =
             QStringList{QStringLiteral("_blank"), QStringLiteral("_top"), QStringLiteral("_parent"),
                         QStringLiteral("_self")};
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Název kotvy:"));
-        declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Titulek odkazu:"));
-        declare(QStringLiteral("Text3"), Kind::Text, QStringLiteral("Text odkazu:"));
+        declare(frmHyperlink::AnchorName, Kind::Text, QStringLiteral("Název kotvy:"));
+        declare(frmHyperlink::Title, Kind::Text, QStringLiteral("Titulek odkazu:"));
+        declare(frmHyperlink::LinkText, Kind::Text, QStringLiteral("Text odkazu:"));
     }
     QString name() const override { return QStringLiteral("frmHyperlink"); }
     QString caption() const override { return QStringLiteral("Hypertextový odkaz"); }
@@ -84,21 +85,21 @@ public:
     void load() override
     {
         if (m_mail)
-            setOwn(QStringLiteral("Combo1"), QStringLiteral("mailto:"));
-        setOwn(QStringLiteral("Text3"), m_ctx.selection);
+            setOwn(frmHyperlink::Protocol, QStringLiteral("mailto:"));
+        setOwn(frmHyperlink::LinkText, m_ctx.selection);
     }
     DialogOutcome ok() override
     {
         QString start = QStringLiteral("<a");
-        const QString source = field(QStringLiteral("Text1"));
+        const QString source = field(frmHyperlink::Source);
         // The protocol goes in front of the source as it is, even when the
         // source already has one.
         if (!source.isEmpty())
-            appendAttribute(start, QStringLiteral("href"), field(QStringLiteral("Combo1")) + source);
-        appendAttribute(start, QStringLiteral("target"), field(QStringLiteral("Combo2")));
-        appendAttribute(start, QStringLiteral("name"), field(QStringLiteral("Text2")));
-        appendAttribute(start, QStringLiteral("title"), field(QStringLiteral("Text4")));
-        start += QLatin1Char('>') + field(QStringLiteral("Text3"));
+            appendAttribute(start, QStringLiteral("href"), field(frmHyperlink::Protocol) + source);
+        appendAttribute(start, QStringLiteral("target"), field(frmHyperlink::Target));
+        appendAttribute(start, QStringLiteral("name"), field(frmHyperlink::AnchorName));
+        appendAttribute(start, QStringLiteral("title"), field(frmHyperlink::Title));
+        start += QLatin1Char('>') + field(frmHyperlink::LinkText);
         return insertion({start, QString(), QStringLiteral("</a>"), true, false});
     }
 
@@ -111,15 +112,15 @@ class AnchorDialog : public DialogModel {
 public:
     explicit AnchorDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Název kotvy:"));
+        declare(frmAnchor::Name, Kind::Text, QStringLiteral("Název kotvy:"));
     }
     QString name() const override { return QStringLiteral("frmAnchor"); }
     QString caption() const override { return QStringLiteral("Kotva"); }
-    void load() override { setOwn(QStringLiteral("Text1"), m_ctx.selection); }
+    void load() override { setOwn(frmAnchor::Name, m_ctx.selection); }
     DialogOutcome ok() override
     {
         QString start = QStringLiteral("<a");
-        appendAttribute(start, QStringLiteral("name"), field(QStringLiteral("Text1")));
+        appendAttribute(start, QStringLiteral("name"), field(frmAnchor::Name));
         start += QLatin1Char('>');
         return insertion({start, m_ctx.selection, QStringLiteral("</a>"), true, false});
     }
@@ -130,26 +131,26 @@ class HorizontalLineDialog : public DialogModel {
 public:
     explicit HorizontalLineDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Zarovnání:")).items =
+        declare(frmHR::Align, Kind::EditableList, QStringLiteral("Zarovnání:")).items =
             QStringList{QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Šířka čáry:"));
+        declare(frmHR::Width, Kind::Text, QStringLiteral("Šířka čáry:"));
         declareUnitOptions();
-        Field& size = declare(QStringLiteral("Text2"), Kind::Spin, QStringLiteral("Velikost čáry:"), QStringLiteral("1"));
+        Field& size = declare(frmHR::Size, Kind::Spin, QStringLiteral("Velikost čáry:"), QStringLiteral("1"));
         size.min = 1;
         size.max = 100;
-        declare(QStringLiteral("Text3"), Kind::Colour, QStringLiteral("Barva čáry:"));
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Zobrazit stín"), QStringLiteral("1"));
+        declare(frmHR::Colour, Kind::Colour, QStringLiteral("Barva čáry:"));
+        declare(frmHR::Shade, Kind::Check, QStringLiteral("Zobrazit stín"), QStringLiteral("1"));
     }
     QString name() const override { return QStringLiteral("frmHR"); }
     QString caption() const override { return QStringLiteral("Vodorovná čára"); }
     DialogOutcome ok() override
     {
         QString start = QStringLiteral("<hr");
-        appendAttribute(start, QStringLiteral("align"), field(QStringLiteral("Combo1")));
-        appendAttribute(start, QStringLiteral("width"), widthWithUnit(QStringLiteral("Text1")));
-        appendAttribute(start, QStringLiteral("size"), field(QStringLiteral("Text2")));
-        appendAttribute(start, QStringLiteral("color"), field(QStringLiteral("Text3")));
-        if (!checked(QStringLiteral("Check1")))
+        appendAttribute(start, QStringLiteral("align"), field(frmHR::Align));
+        appendAttribute(start, QStringLiteral("width"), widthWithUnit(frmHR::Width));
+        appendAttribute(start, QStringLiteral("size"), field(frmHR::Size));
+        appendAttribute(start, QStringLiteral("color"), field(frmHR::Colour));
+        if (!checked(frmHR::Shade))
             start += QStringLiteral(" noshade");
         start += QLatin1Char('>');
         return insertion({start, QString(), QString(), true, false});
@@ -158,8 +159,8 @@ public:
 protected:
     void changed(const QString& control) override
     {
-        if (control == QLatin1String("Text1"))
-            updateUnitOptions(QStringLiteral("Text1"));
+        if (control == frmHR::Width)
+            updateUnitOptions(frmHR::Width);
     }
 };
 
@@ -168,7 +169,7 @@ class SpecialCharDialog : public DialogModel {
 public:
     explicit SpecialCharDialog(BuildContext& ctx) : DialogModel(ctx)
     {
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Vybrané znaky:"));
+        declare(frmSpecialChar::Chosen, Kind::Text, QStringLiteral("Vybrané znaky:"));
     }
     QString name() const override { return QStringLiteral("frmSpecialChar"); }
     QString caption() const override { return QStringLiteral("Mapa znaků"); }
@@ -177,14 +178,14 @@ public:
         const int code = cellCode(control);
         if (code < 0)
             return DialogModel::press(control);
-        setOwn(QStringLiteral("Text1"),
-               field(QStringLiteral("Text1")) + QStringLiteral("&#") + QString::number(code) + QLatin1Char(';'));
+        setOwn(frmSpecialChar::Chosen,
+               field(frmSpecialChar::Chosen) + QStringLiteral("&#") + QString::number(code) + QLatin1Char(';'));
         return true;
     }
     DialogOutcome ok() override
     {
         // An empty Text1 still replaces the selection by nothing.
-        return insertion({field(QStringLiteral("Text1")), QString(), QString(), false, false});
+        return insertion({field(frmSpecialChar::Chosen), QString(), QString(), false, false});
     }
 
 private:
@@ -235,14 +236,14 @@ QString cellControl(int code)
 
 TextFromFileDialog::TextFromFileDialog(BuildContext& ctx) : DialogModel(ctx)
 {
-    declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Text ze souboru:"));
-    declare(QStringLiteral("Image1"), Kind::Button);
-    declare(QStringLiteral("cText"), Kind::MultiLineText);
+    declare(frmTextFromFile::FileName, Kind::Text, QStringLiteral("Text ze souboru:"));
+    declare(frmTextFromFile::Browse, Kind::Button);
+    declare(frmTextFromFile::Content, Kind::MultiLineText);
 }
 
 bool TextFromFileDialog::press(const QString& control)
 {
-    if (control != QLatin1String("Image1"))
+    if (control != frmTextFromFile::Browse)
         return DialogModel::press(control);
     const QString filter = filters::documentsAlt();
     std::optional<QString> chosen;
@@ -258,15 +259,15 @@ bool TextFromFileDialog::press(const QString& control)
     QString error;
     // A file that cannot be read leaves the preview as it was.
     if (readTextFile(m_fileName, &decoded, &error))
-        setOwn(QStringLiteral("cText"), decoded.text);
-    setOwn(QStringLiteral("Text1"), m_fileName);
+        setOwn(frmTextFromFile::Content, decoded.text);
+    setOwn(frmTextFromFile::FileName, m_fileName);
     return true;
 }
 
 DialogOutcome TextFromFileDialog::ok()
 {
     return insertion({QStringLiteral("<!-- Vlozeno ze souboru: ") + m_fileName + QStringLiteral(" -->\r\n")
-                                       + field(QStringLiteral("cText")),
+                                       + field(frmTextFromFile::Content),
                                    QString(), QString(), false, false});
 }
 

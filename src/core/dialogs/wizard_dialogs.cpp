@@ -17,55 +17,58 @@ public:
     {
         const QString docType = QStringLiteral("Typ dokumentu");
         const QString head = QStringLiteral("Hlavička dokumentu:");
-        Field& doctype = declare(QStringLiteral("Combo1"), Kind::EditableList, QStringLiteral("Doctype:"));
+        Field& doctype = declare(frmWizard::Doctype, Kind::EditableList, QStringLiteral("Doctype:"));
         doctype.items = doctypeDeclarations();
         doctype.frame = docType;
-        declare(QStringLiteral("Text1"), Kind::Text, QStringLiteral("Titulek:")).frame = head;
-        Field& kind = declare(QStringLiteral("Combo3"), Kind::EditableList, QStringLiteral("Druh:"));
+        declare(frmWizard::Title, Kind::Text, QStringLiteral("Titulek:")).frame = head;
+        Field& kind = declare(frmWizard::MetaName, Kind::EditableList, QStringLiteral("Druh:"));
         kind.items = QStringList{QStringLiteral("author"), QStringLiteral("description"), QStringLiteral("generator"),
                                  QStringLiteral("keywords")};
         kind.frame = head;
-        Field& equiv = declare(QStringLiteral("Combo2"), Kind::EditableList, QStringLiteral("Ekvivalent:"));
+        Field& equiv = declare(frmWizard::HttpEquiv, Kind::EditableList, QStringLiteral("Ekvivalent:"));
         equiv.items = QStringList{QStringLiteral("content-type"), QStringLiteral("refresh")};
         equiv.frame = head;
-        declare(QStringLiteral("Text2"), Kind::Text, QStringLiteral("Hodnota:")).frame = head;
-        declare(QStringLiteral("cmdAdd"), Kind::Button, QStringLiteral("Přidat")).frame = head;
-        declare(QStringLiteral("cmdRemove"), Kind::Button, QStringLiteral("Smazat")).frame = head;
-        declare(QStringLiteral("List1"), Kind::ListBox).frame = head;
+        declare(frmWizard::Content, Kind::Text, QStringLiteral("Hodnota:")).frame = head;
+        declare(frmWizard::Add, Kind::Button, QStringLiteral("Přidat")).frame = head;
+        declare(frmWizard::Remove, Kind::Button, QStringLiteral("Smazat")).frame = head;
+        declare(frmWizard::MetaRows, Kind::ListBox).frame = head;
 
         const QString background = QStringLiteral("Pozadí:");
         const QString colour = QStringLiteral("Barva:");
         const QString margins = QStringLiteral("Okraje:");
-        Field& picture = declare(QStringLiteral("Text4"), Kind::Text, QStringLiteral("Obrázek:"));
+        Field& picture = declare(frmWizard::BackgroundImage, Kind::Text, QStringLiteral("Obrázek:"));
         picture.filter = filters::imagesAlt();
         picture.frame = background;
-        declare(QStringLiteral("tColor(0)"), Kind::Colour, QStringLiteral("Barva:")).frame = background;
-        declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Fixní"), QStringLiteral("0")).frame = background;
-        const char* colourCaptions[] = {"Textu:", "Odkazu:", "Aktuálního odkazu:", "Navštíveného odkazu:"};
-        for (int i = 1; i <= 4; ++i)
-            declare(QStringLiteral("tColor(%1)").arg(i), Kind::Colour, QString::fromUtf8(colourCaptions[i - 1])).frame =
-                colour;
-        declareSpin(QStringLiteral("Text5"), QStringLiteral("Levý:"), 0, 5000).frame = margins;
-        declareSpin(QStringLiteral("Text3"), QStringLiteral("Horní:"), 0, 5000).frame = margins;
+        declare(frmWizard::BackgroundColour, Kind::Colour, QStringLiteral("Barva:")).frame = background;
+        declare(frmWizard::FixedBackground, Kind::Check, QStringLiteral("Fixní"), QStringLiteral("0")).frame =
+            background;
+        const std::pair<FieldName, const char*> colours[] = {{frmWizard::TextColour, "Textu:"},
+                                                             {frmWizard::LinkColour, "Odkazu:"},
+                                                             {frmWizard::ActiveLinkColour, "Aktuálního odkazu:"},
+                                                             {frmWizard::VisitedLinkColour, "Navštíveného odkazu:"}};
+        for (const auto& [control, caption] : colours)
+            declare(control, Kind::Colour, QString::fromUtf8(caption)).frame = colour;
+        declareSpin(frmWizard::LeftMargin, QStringLiteral("Levý:"), 0, 5000).frame = margins;
+        declareSpin(frmWizard::TopMargin, QStringLiteral("Horní:"), 0, 5000).frame = margins;
 
-        declare(QStringLiteral("cmdBack"), Kind::Button, QStringLiteral("< Zpět")).enabled = false;
-        declare(QStringLiteral("cmdNext"), Kind::Button, QStringLiteral("Další >"));
+        declare(frmWizard::Back, Kind::Button, QStringLiteral("< Zpět")).enabled = false;
+        declare(frmWizard::Next, Kind::Button, QStringLiteral("Další >"));
     }
     QString name() const override { return QStringLiteral("frmWizard"); }
     QString caption() const override { return QStringLiteral("Průvodce vytvořením stránky"); }
 
     bool press(const QString& control) override
     {
-        if (control == QLatin1String("cmdNext")) {
+        if (control == frmWizard::Next) {
             // On the last page the window finishes through OK.
             turnTo(2);
             return true;
         }
-        if (control == QLatin1String("cmdBack")) {
+        if (control == frmWizard::Back) {
             turnTo(1);
             return true;
         }
-        if (pressMetaRowButton(control, QStringLiteral("Combo3"), QStringLiteral("Combo2"), QStringLiteral("Text2")))
+        if (pressMetaRowButton(control, frmWizard::MetaName, frmWizard::HttpEquiv, frmWizard::Content))
             return true;
         return DialogModel::press(control);
     }
@@ -73,24 +76,24 @@ public:
     DialogOutcome ok() override
     {
         const QString tab = QStringLiteral("\t");
-        QString page = field(QStringLiteral("Combo1")) + kCrLf + QStringLiteral("<html>") + kCrLf
+        QString page = field(frmWizard::Doctype) + kCrLf + QStringLiteral("<html>") + kCrLf
                        + QStringLiteral("<head>") + kCrLf;
-        page += tab + QStringLiteral("<title>") + field(QStringLiteral("Text1")) + QStringLiteral("</title>") + kCrLf;
+        page += tab + QStringLiteral("<title>") + field(frmWizard::Title) + QStringLiteral("</title>") + kCrLf;
         page += tab + QStringLiteral("<meta name=\"GENERATOR\" content=\"Velvane 2005\">") + kCrLf;
         page += tab + QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">");
-        for (const QString& row : fieldInfo(QStringLiteral("List1"))->items)
+        for (const QString& row : fieldInfo(frmWizard::MetaRows)->items)
             page += kCrLf + tab + row;
         page += kCrLf + QStringLiteral("</head>") + kCrLf + QStringLiteral("<body");
-        appendAttribute(page, QStringLiteral("background"), field(QStringLiteral("Text4")));
-        appendAttribute(page, QStringLiteral("bgcolor"), field(QStringLiteral("tColor(0)")));
-        if (checked(QStringLiteral("Check1")))
+        appendAttribute(page, QStringLiteral("background"), field(frmWizard::BackgroundImage));
+        appendAttribute(page, QStringLiteral("bgcolor"), field(frmWizard::BackgroundColour));
+        if (checked(frmWizard::FixedBackground))
             page += QStringLiteral(" bgproperties=\"fixed\"");
-        appendAttribute(page, QStringLiteral("text"), field(QStringLiteral("tColor(1)")));
-        appendAttribute(page, QStringLiteral("link"), field(QStringLiteral("tColor(2)")));
-        appendAttribute(page, QStringLiteral("alink"), field(QStringLiteral("tColor(3)")));
-        appendAttribute(page, QStringLiteral("vlink"), field(QStringLiteral("tColor(4)")));
-        appendAttribute(page, QStringLiteral("leftmargin"), field(QStringLiteral("Text5")));
-        appendAttribute(page, QStringLiteral("topmargin"), field(QStringLiteral("Text3")));
+        appendAttribute(page, QStringLiteral("text"), field(frmWizard::TextColour));
+        appendAttribute(page, QStringLiteral("link"), field(frmWizard::LinkColour));
+        appendAttribute(page, QStringLiteral("alink"), field(frmWizard::ActiveLinkColour));
+        appendAttribute(page, QStringLiteral("vlink"), field(frmWizard::VisitedLinkColour));
+        appendAttribute(page, QStringLiteral("leftmargin"), field(frmWizard::LeftMargin));
+        appendAttribute(page, QStringLiteral("topmargin"), field(frmWizard::TopMargin));
         page += QLatin1Char('>') + kCrLf + kCrLf + QStringLiteral("</body>") + kCrLf + QStringLiteral("</html>");
         DialogOutcome out;
         out.request = request::NewDocument{page, QStringLiteral("html")};
@@ -101,8 +104,8 @@ private:
     // The window shows the second page while cmdBack is enabled.
     void turnTo(int page)
     {
-        setEnabled(QStringLiteral("cmdBack"), page == 2);
-        mutableField(QStringLiteral("cmdNext"))->caption =
+        setEnabled(frmWizard::Back, page == 2);
+        mutableField(frmWizard::Next)->caption =
             page == 2 ? QStringLiteral("Dokončit") : QStringLiteral("Další >");
     }
 };

@@ -1,5 +1,7 @@
 #include "ui/commands/design_view.h"
 
+#include "core/commands/command_ids.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -66,31 +68,31 @@ CreateDesignEngine loadFactory(QString* problem)
 // script, the others mostly the browser's editing commands.
 QString DesignView::commandName(int command)
 {
-    switch (command) {
-    case 5000: return QStringLiteral("bold");
-    case 5002: return QStringLiteral("copy");
-    case 5003: return QStringLiteral("cut");
-    case 5004: return QStringLiteral("delete");
-    case 5005: return QStringLiteral("deleteCells");
-    case 5006: return QStringLiteral("deleteColumns");
-    case 5007: return QStringLiteral("deleteRows");
-    case 5019: return QStringLiteral("insertCell");
-    case 5020: return QStringLiteral("insertColumn");
-    case 5021: return QStringLiteral("insertRow");
-    case 5023: return QStringLiteral("italic");
-    case 5027: return QStringLiteral("lock");
-    case 5028: return QStringLiteral("absolute");
-    case 5029: return QStringLiteral("mergeCells");
-    case 5032: return QStringLiteral("paste");
-    case 5033: return QStringLiteral("redo");
-    case 5035: return QStringLiteral("selectAll");
-    case 5036: return QStringLiteral("backward");
-    case 5037: return QStringLiteral("forward");
-    case 5040: return QStringLiteral("toBack");
-    case 5041: return QStringLiteral("toFront");
-    case 5047: return QStringLiteral("splitCell");
-    case 5048: return QStringLiteral("underline");
-    case 5049: return QStringLiteral("undo");
+    switch (static_cast<DesignCommand>(command)) {
+    case DesignCommand::Bold: return QStringLiteral("bold");
+    case DesignCommand::Copy: return QStringLiteral("copy");
+    case DesignCommand::Cut: return QStringLiteral("cut");
+    case DesignCommand::Delete: return QStringLiteral("delete");
+    case DesignCommand::DeleteCells: return QStringLiteral("deleteCells");
+    case DesignCommand::DeleteColumns: return QStringLiteral("deleteColumns");
+    case DesignCommand::DeleteRows: return QStringLiteral("deleteRows");
+    case DesignCommand::InsertCell: return QStringLiteral("insertCell");
+    case DesignCommand::InsertColumn: return QStringLiteral("insertColumn");
+    case DesignCommand::InsertRow: return QStringLiteral("insertRow");
+    case DesignCommand::Italic: return QStringLiteral("italic");
+    case DesignCommand::Lock: return QStringLiteral("lock");
+    case DesignCommand::Absolute: return QStringLiteral("absolute");
+    case DesignCommand::MergeCells: return QStringLiteral("mergeCells");
+    case DesignCommand::Paste: return QStringLiteral("paste");
+    case DesignCommand::Redo: return QStringLiteral("redo");
+    case DesignCommand::SelectAll: return QStringLiteral("selectAll");
+    case DesignCommand::Backward: return QStringLiteral("backward");
+    case DesignCommand::Forward: return QStringLiteral("forward");
+    case DesignCommand::ToBack: return QStringLiteral("toBack");
+    case DesignCommand::ToFront: return QStringLiteral("toFront");
+    case DesignCommand::SplitCell: return QStringLiteral("splitCell");
+    case DesignCommand::Underline: return QStringLiteral("underline");
+    case DesignCommand::Undo: return QStringLiteral("undo");
     default: return {};
     }
 }
@@ -356,7 +358,7 @@ bool DesignView::ExecCommand(int command, Done done)
     DesignEngine* e = engine();
     if (!e || !m_loaded)
         return false;
-    if (command == 5008) {
+    if (command == commandNumber(DesignCommand::Find)) {
         Q_EMIT findRequested();
         if (done)
             done(true);
@@ -365,7 +367,7 @@ bool DesignView::ExecCommand(int command, Done done)
     const QString name = commandName(command);
     if (name.isEmpty())
         return false;
-    if (command != 5002 && command != 5035)
+    if (command != commandNumber(DesignCommand::Copy) && command != commandNumber(DesignCommand::SelectAll))
         changing();
     e->execCommand(name, std::move(done));
     return true;
@@ -375,13 +377,13 @@ int DesignView::QueryStatus(int command) const
 {
     if (!m_loaded)
         return 0;
-    if (command == 5008)
-        return 3;
+    if (command == commandNumber(DesignCommand::Find))
+        return DesignStatusAvailable;
     const QString name = commandName(command);
     if (name.isEmpty())
         return 0;
     const int status = state().value(QStringLiteral("status")).toMap().value(name).toInt();
-    if (command == 5032 && status != 0) {
+    if (command == commandNumber(DesignCommand::Paste) && status != 0) {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         if (!data || (!data->hasText() && !data->hasHtml()))
             return 0;

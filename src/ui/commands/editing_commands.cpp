@@ -6,7 +6,7 @@
 #include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
-#include "ui/dialogs/up_down.h"
+#include "ui/dialogs/tag_dialog.h"
 #include "ui/editor/code_editor.h"
 #include "ui/editor/insertion_primitives.h"
 
@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,18 +30,9 @@ namespace velvane {
 
 namespace {
 
-constexpr int kDesignUndo = 5049;
-
 QIcon themeIcon(const char* name)
 {
     return lazyThemeIcon(QString::fromLatin1(name));
-}
-
-QPushButton* dialogButton(QDialog* dialog, const char* name, const QString& caption, const char* icon)
-{
-    auto* b = new QPushButton(themeIcon(icon), caption, dialog);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace
@@ -71,7 +61,7 @@ void EditingCommands::codeOrDesign(const std::function<void(CodeEditor*)>& code,
             refresh(CommandEvent::CodeEditorChanged);
     } else if (doc->viewMode() == DocumentWindow::DesignMode && designCommand && doc->DHTMLEdit()) {
         doc->DHTMLEdit()->ExecCommand(designCommand);
-        if (designCommand == kDesignUndo)
+        if (designCommand == commandNumber(DesignCommand::Undo))
             noteDesign(doc->DHTMLEdit(), &DesignActivity::undone);
     }
 }
@@ -101,21 +91,21 @@ void EditingCommands::buildMenus(QMenuBar* bar)
         const char* icon;
         QKeySequence key;
         std::function<void(CodeEditor*)> code;
-        int design;
+        DesignCommand design;
         bool clipboard;
     } editItems[] = {
-        {"mnuEditUndo", "Zpět", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [](CodeEditor* c) { c->Undo(); }, kDesignUndo, true},
-        {"mnuEditRedo", "Opakovat", "edit-redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [](CodeEditor* c) { c->Redo(); }, 5033, true},
-        {"mnuEditCut", "Vyjmout", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), [](CodeEditor* c) { c->Cut(); }, 5003, true},
-        {"mnuEditCopy", "Kopírovat", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), [](CodeEditor* c) { c->Copy(); }, 5002, true},
-        {"mnuEditPaste", "Vložit", "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), [](CodeEditor* c) { c->Paste(); }, 5032, true},
-        {"mnuEditDelete", "Odstranit", "edit-delete", QKeySequence(Qt::Key_Delete), [](CodeEditor* c) { c->ExecuteCmd(195); }, 5004, false},
-        {"mnuEditSelectAll", "Vybrat vše...", "edit-select-all", QKeySequence(Qt::CTRL | Qt::Key_A), [](CodeEditor* c) { c->ExecuteCmd(137); }, 5035, false},
+        {"mnuEditUndo", "Zpět", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [](CodeEditor* c) { c->Undo(); }, DesignCommand::Undo, true},
+        {"mnuEditRedo", "Opakovat", "edit-redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [](CodeEditor* c) { c->Redo(); }, DesignCommand::Redo, true},
+        {"mnuEditCut", "Vyjmout", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), [](CodeEditor* c) { c->Cut(); }, DesignCommand::Cut, true},
+        {"mnuEditCopy", "Kopírovat", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), [](CodeEditor* c) { c->Copy(); }, DesignCommand::Copy, true},
+        {"mnuEditPaste", "Vložit", "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), [](CodeEditor* c) { c->Paste(); }, DesignCommand::Paste, true},
+        {"mnuEditDelete", "Odstranit", "edit-delete", QKeySequence(Qt::Key_Delete), [](CodeEditor* c) { c->ExecuteCmd(EditorCommand::Delete); }, DesignCommand::Delete, false},
+        {"mnuEditSelectAll", "Vybrat vše...", "edit-select-all", QKeySequence(Qt::CTRL | Qt::Key_A), [](CodeEditor* c) { c->ExecuteCmd(EditorCommand::SelectAll); }, DesignCommand::SelectAll, false},
     };
     for (const auto& i : editItems) {
         QAction* a = item(e, i.name, QString::fromUtf8(i.caption), i.icon, i.key);
         const auto code = i.code;
-        const int design = i.design;
+        const int design = commandNumber(i.design);
         const bool clipboard = i.clipboard;
         connect(a, &QAction::triggered, this, [this, code, design, clipboard] { codeOrDesign(code, design, clipboard); });
         if (qstrcmp(i.name, "mnuEditRedo") == 0 || qstrcmp(i.name, "mnuEditPaste") == 0)
@@ -129,16 +119,16 @@ void EditingCommands::buildMenus(QMenuBar* bar)
         const char* name;
         const char* caption;
         const char* icon;
-        int command;
+        EditorCommand command;
         QString (*change)(const QString&);
     } caseItems[] = {
-        {"mnuEditSelectUpper", "Převést na VELKÁ písmena", "format-text-uppercase", 125,
+        {"mnuEditSelectUpper", "Převést na VELKÁ písmena", "format-text-uppercase", EditorCommand::UpperCase,
          [](const QString& s) { return s.toUpper(); }},
-        {"mnuEditSelectLower", "Převést na malá písmena", "format-text-lowercase", 147,
+        {"mnuEditSelectLower", "Převést na malá písmena", "format-text-lowercase", EditorCommand::LowerCase,
          [](const QString& s) { return s.toLower(); }},
     };
     for (const auto& c : caseItems) {
-        const int command = c.command;
+        const EditorCommand command = c.command;
         const auto change = c.change;
         connect(item(select, c.name, QString::fromUtf8(c.caption), c.icon, {}), &QAction::triggered, this,
                 [this, command, change] {
@@ -155,9 +145,9 @@ void EditingCommands::buildMenus(QMenuBar* bar)
             });
     e->addSeparator();
     connect(item(e, "mnuEditIndent", QStringLiteral("Odsadit"), "format-indent-more", {}), &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(163); }, 0, false); });
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::Indent); }, 0, false); });
     connect(item(e, "mnuEditOutdent", QStringLiteral("Přisadit"), "format-indent-less", {}), &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(127); }, 0, false); });
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::Outdent); }, 0, false); });
     connect(item(e, "mnuEditDeleteLines", QStringLiteral("Odstranit prázdné řádky"), "edit-delete-remove", {}),
             &QAction::triggered, this, &EditingCommands::openRemoveLines);
 
@@ -169,15 +159,17 @@ void EditingCommands::buildMenus(QMenuBar* bar)
                 if (!doc)
                     return;
                 if (doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit())
-                    doc->DHTMLEdit()->ExecCommand(5008);
+                    doc->DHTMLEdit()->ExecCommand(commandNumber(DesignCommand::Find));
                 else if (doc->viewMode() == DocumentWindow::CodeView)
                     showFindBar(false);
             });
     connect(item(find, "mnuFindSearchNext", QStringLiteral("Najít další"), "go-down-search", QKeySequence(Qt::Key_F3)),
-            &QAction::triggered, this, [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(176); }, 0, false); });
+            &QAction::triggered, this,
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::FindNext); }, 0, false); });
     connect(item(find, "mnuFindSearchPrevious", QStringLiteral("Najít předchozí"), "go-up-search",
                  QKeySequence(Qt::CTRL | Qt::Key_F3)),
-            &QAction::triggered, this, [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(174); }, 0, false); });
+            &QAction::triggered, this,
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::FindPrevious); }, 0, false); });
     connect(item(find, "mnuFindReplace", QStringLiteral("Nahradit"), "edit-find-replace", QKeySequence(Qt::CTRL | Qt::Key_R)),
             &QAction::triggered, this, [this] { codeOrDesign([this](CodeEditor*) { showFindBar(true); }, 0, false); });
     find->addSeparator();
@@ -185,30 +177,30 @@ void EditingCommands::buildMenus(QMenuBar* bar)
     go->setObjectName(QStringLiteral("mnuFindGoto"));
     connect(item(go, "mnuEditGotoLine", QStringLiteral("Řádek"), "go-jump", {}), &QAction::triggered, this,
             &EditingCommands::openGotoLine);
-    addEditorCommands(go, {{"mnuEditGotoLineNext", "Další řádek", "go-down", 157},
-                           {"mnuEditGotoLinePrevious", "Předchozí řádek", "go-up", 149},
-                           {"mnuEditGotoDocumentStart", "Začátek dokumentu", "go-top", 189},
-                           {"mnuEditGotoDocumentEnd", "Konec dokumentu", "go-bottom", 191}});
+    addEditorCommands(go, {{"mnuEditGotoLineNext", "Další řádek", "go-down", commandNumber(EditorCommand::LineDown)},
+                           {"mnuEditGotoLinePrevious", "Předchozí řádek", "go-up", commandNumber(EditorCommand::LineUp)},
+                           {"mnuEditGotoDocumentStart", "Začátek dokumentu", "go-top", commandNumber(EditorCommand::DocumentStart)},
+                           {"mnuEditGotoDocumentEnd", "Konec dokumentu", "go-bottom", commandNumber(EditorCommand::DocumentEnd)}});
 
     QMenu* flags = bar->addMenu(QStringLiteral("&Záložky"));
     flags->setObjectName(QStringLiteral("mnuFlags"));
-    addEditorCommands(flags, {{"mnuFlagsAdd", "Přidat / odebrat záložku", "bookmark-new", 204},
-                              {"mnuFlagsDelete", "Odebrat všechny záložky", "bookmark-remove", 207},
-                              {"mnuFlagsNext", "Skoč na další záložku", "go-next", 206},
-                              {"mnuFlagsPrevious", "Skoč na přechozí záložku", "go-previous", 205},
-                              {"mnuFlagsFirst", "Skoč na první záložku", "go-first", 208},
-                              {"mnuFlagsLast", "Skoč na poslední záložku", "go-last", 209}});
+    addEditorCommands(flags, {{"mnuFlagsAdd", "Přidat / odebrat záložku", "bookmark-new", commandNumber(EditorCommand::BookmarkToggle)},
+                              {"mnuFlagsDelete", "Odebrat všechny záložky", "bookmark-remove", commandNumber(EditorCommand::BookmarkClearAll)},
+                              {"mnuFlagsNext", "Skoč na další záložku", "go-next", commandNumber(EditorCommand::BookmarkNext)},
+                              {"mnuFlagsPrevious", "Skoč na přechozí záložku", "go-previous", commandNumber(EditorCommand::BookmarkPrevious)},
+                              {"mnuFlagsFirst", "Skoč na první záložku", "go-first", commandNumber(EditorCommand::BookmarkFirst)},
+                              {"mnuFlagsLast", "Skoč na poslední záložku", "go-last", commandNumber(EditorCommand::BookmarkLast)}});
 
     QMenu* macro = bar->addMenu(QStringLiteral("&Makra"));
     macro->setObjectName(QStringLiteral("mnuMacro"));
     connect(item(macro, "mnuMacroNew", QStringLiteral("Nové makro"), "media-record", {}), &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(213); }, 0, false); });
+            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::MacroRecord); }, 0, false); });
     macro->addSeparator();
     for (int n = 1; n <= 10; ++n) {
         const QByteArray name = "mnuMacro" + QByteArray::number(n);
         connect(item(macro, name.constData(), QStringLiteral("Makro %1").arg(n), "media-playback-start", {}),
                 &QAction::triggered, this,
-                [this, n] { codeOrDesign([n](CodeEditor* c) { c->ExecuteCmd(213 + n); }, 0, false); });
+                [this, n] { codeOrDesign([n](CodeEditor* c) { c->ExecuteCmd(macroPlayCommand(n)); }, 0, false); });
     }
 }
 
@@ -312,17 +304,17 @@ void EditingCommands::designToolbarClicked(const QString& key)
         if (button)
             button->setChecked(on);
     };
-    static const QHash<QString, int> codeCommands = {{QStringLiteral("outdent"), 127}, {QStringLiteral("indent"), 163},
-                                                      {QStringLiteral("flag"), 204},    {QStringLiteral("nextflag"), 206},
-                                                      {QStringLiteral("previousflag"), 205},
-                                                      {QStringLiteral("deleteflag"), 207}};
-    static const QHash<QString, int> designCommands = {{QStringLiteral("dopredu"), 5041}, {QStringLiteral("dozadu"), 5040},
-                                                        {QStringLiteral("vpred"), 5037}, {QStringLiteral("zpet"), 5036}};
+    static const QHash<QString, EditorCommand> codeCommands = {{QStringLiteral("outdent"), EditorCommand::Outdent}, {QStringLiteral("indent"), EditorCommand::Indent},
+                                                      {QStringLiteral("flag"), EditorCommand::BookmarkToggle}, {QStringLiteral("nextflag"), EditorCommand::BookmarkNext},
+                                                      {QStringLiteral("previousflag"), EditorCommand::BookmarkPrevious},
+                                                      {QStringLiteral("deleteflag"), EditorCommand::BookmarkClearAll}};
+    static const QHash<QString, DesignCommand> designCommands = {{QStringLiteral("dopredu"), DesignCommand::ToFront}, {QStringLiteral("dozadu"), DesignCommand::ToBack},
+                                                        {QStringLiteral("vpred"), DesignCommand::Forward}, {QStringLiteral("zpet"), DesignCommand::Backward}};
     if (codeCommands.contains(key)) {
         code->ExecuteCmd(codeCommands.value(key));
     } else if (designCommands.contains(key)) {
         if (design)
-            design->ExecCommand(designCommands.value(key));
+            design->ExecCommand(commandNumber(designCommands.value(key)));
     } else if (key == QLatin1String("border")) {
         if (design) {
             design->SetShowBorders(!design->ShowBorders());
@@ -342,13 +334,13 @@ void EditingCommands::designToolbarClicked(const QString& key)
     } else if (key == QLatin1String("radek")) {
         openGotoLine();
     } else if (key == QLatin1String("absolute") || key == QLatin1String("lock")) {
-        const int command = key == QLatin1String("absolute") ? 5028 : 5027;
+        const int command = commandNumber(key == QLatin1String("absolute") ? DesignCommand::Absolute : DesignCommand::Lock);
         if (design) {
             // The button shows the state the command leaves, once the page says.
             QPointer<DesignView> view(design);
             QPointer<QAction> pressed(button);
             design->ExecCommand(command, [view, pressed, command](bool) {
-                if (view && pressed && view->QueryStatus(command) == 3)
+                if (view && pressed && view->QueryStatus(command) == DesignStatusAvailable)
                     pressed->setChecked(false);
             });
         }
@@ -517,66 +509,15 @@ void EditingCommands::openGotoLine()
     DocumentWindow* doc = m_main.activeDocument();
     if (!doc)
         return;
-    QDialog dialog(&m_main);
-    dialog.setObjectName(QStringLiteral("frmGotoLine"));
-    dialog.setWindowTitle(QStringLiteral("Přejít na řádek"));
-    auto* spin = new UpDown(&dialog);
-    spin->setObjectName(QStringLiteral("Text1"));
-    spin->setMin(0);
-    spin->setMax(doc->CodeMax()->LineCount());
-    auto* label = new QLabel(QStringLiteral("&Nový řádek:"), &dialog);
-    label->setBuddy(spin->editor());
-    QPushButton* ok = dialogButton(&dialog, "cmdOK", QStringLiteral("&OK"), "dialog-ok");
-    ok->setDefault(true);
-    QPushButton* cancel = dialogButton(&dialog, "cmdCancel", QStringLiteral("&Storno"), "dialog-cancel");
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(spin);
-    layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    spin->setFocus();
-    if (dialog.exec() == QDialog::Accepted)
-        goToLine(doc->CodeMax(), spin->text());
+    // The spin field goes up to the document's last line.
+    TagDialog::open(m_main, request::Dialog{QStringLiteral("frmGotoLine"),
+                                            {{QStringLiteral("LineCount"), QString::number(doc->CodeMax()->LineCount())}}});
 }
 
 void EditingCommands::openRemoveLines()
 {
-    DocumentWindow* doc = m_main.activeDocument();
-    if (!doc)
-        return;
-    QDialog dialog(&m_main);
-    dialog.setObjectName(QStringLiteral("frmRemoveLines"));
-    dialog.setWindowTitle(QStringLiteral("Odstranit prázdné řádky"));
-    auto* warning = new QLabel(QStringLiteral("UPOZORNĚNÍ! U obsáhlých dokumentů, může tato\r\n akce trvat několik minut!"),
-                               &dialog);
-    QPushButton* ok = dialogButton(&dialog, "cmdOK", QStringLiteral("&OK"), "dialog-ok");
-    ok->setDefault(true);
-    QPushButton* cancel = dialogButton(&dialog, "cmdCancel", QStringLiteral("&Storno"), "dialog-cancel");
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* row = new QHBoxLayout;
-    auto* icon = new QLabel(&dialog);
-    icon->setPixmap(themeIcon("dialog-warning").pixmap(32, 32));
-    row->addWidget(icon);
-    row->addWidget(warning, 1);
-    layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (dialog.exec() == QDialog::Accepted)
-        deleteEmptyLines(doc->CodeMax());
+    if (m_main.activeDocument())
+        TagDialog::open(m_main, request::Dialog{QStringLiteral("frmRemoveLines"), {}});
 }
 
 void EditingCommands::insertDateOrTime(int panel)
@@ -606,12 +547,12 @@ ComponentStatus EditingCommands::status(bool positioning)
         if (doc->viewMode() == DocumentWindow::DesignMode)
             s.design = activityOf(d);
         if (doc->viewMode() == DocumentWindow::DesignMode && positioning) {
-            s.status5028 = d->QueryStatus(5028);
-            s.status5027 = d->QueryStatus(5027);
-            s.status5041 = d->QueryStatus(5041);
-            s.status5040 = d->QueryStatus(5040);
-            s.status5037 = d->QueryStatus(5037);
-            s.status5036 = d->QueryStatus(5036);
+            s.absolute = d->QueryStatus(commandNumber(DesignCommand::Absolute));
+            s.locked = d->QueryStatus(commandNumber(DesignCommand::Lock));
+            s.toFront = d->QueryStatus(commandNumber(DesignCommand::ToFront));
+            s.toBack = d->QueryStatus(commandNumber(DesignCommand::ToBack));
+            s.forward = d->QueryStatus(commandNumber(DesignCommand::Forward));
+            s.backward = d->QueryStatus(commandNumber(DesignCommand::Backward));
         }
     }
     return s;

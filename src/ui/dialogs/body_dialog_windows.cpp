@@ -1,12 +1,11 @@
 #include "core/dialogs/body_dialog.h"
+#include "core/dialogs/dialog_fields.h"
 #include "ui/app/document_window.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/design_document_access.h"
 #include "ui/dialogs/dialog_windows.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 
 namespace velvane {
 
@@ -35,26 +34,17 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        QFormLayout* form = nullptr;
-        QGroupBox* background = group(QStringLiteral("Pozadí:"), &form);
-        addRow(form, QStringLiteral("Text1"));
-        addRow(form, QStringLiteral("tColor(0)"));
-        form->addRow(fieldWidget(QStringLiteral("Check1")));
-        layout->addWidget(background);
-
-        QGroupBox* colours = group(QStringLiteral("Barva:"), &form);
-        for (int i = 1; i <= 4; ++i)
-            addRow(form, QStringLiteral("tColor(%1)").arg(i));
-        layout->addWidget(colours);
-
-        QGroupBox* margins = group(QStringLiteral("Okraje:"), &form);
-        addRow(form, QStringLiteral("Text2"));
-        addRow(form, QStringLiteral("Text3"));
-        layout->addWidget(margins);
-
-        layout->addWidget(fieldWidget(QStringLiteral("chkCSS")));
-        layout->addLayout(okCancelRow());
+        using namespace layout;
+        setLayout(column({
+            group(QStringLiteral("Pozadí:"), form({fieldRow(frmBody::BackgroundImage), fieldRow(frmBody::BackgroundColour),
+                                                   fieldWidget(frmBody::FixedBackground)})),
+            group(QStringLiteral("Barva:"), form({fieldRow(frmBody::TextColour), fieldRow(frmBody::LinkColour),
+                                                  fieldRow(frmBody::ActiveLinkColour),
+                                                  fieldRow(frmBody::VisitedLinkColour)})),
+            group(QStringLiteral("Okraje:"), form({fieldRow(frmBody::LeftMargin), fieldRow(frmBody::TopMargin)})),
+            fieldWidget(frmBody::AsStyles),
+            okCancelRow(),
+        }));
     }
 
 private:

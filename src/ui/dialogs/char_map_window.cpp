@@ -3,13 +3,11 @@
 #include "core/dialogs/text_dialogs.h"
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace velvane {
 
@@ -117,8 +115,6 @@ SpecialCharWindow::SpecialCharWindow(MainWindow& main, std::unique_ptr<DialogMod
 
 void SpecialCharWindow::buildLayout()
 {
-    auto* layout = new QVBoxLayout(this);
-
     // The viewport shows the grid less the scroll bar's range.
     auto* viewport = new QWidget(this);
     m_grid = new SpecialCharGrid(viewport);
@@ -140,18 +136,9 @@ void SpecialCharWindow::buildLayout()
         m_grid->move(0, -((twips + TwipsPerPixel / 2) / TwipsPerPixel));
     });
 
-    auto* map = new QHBoxLayout;
+    QHBoxLayout* map = layout::row({viewport, m_scroll, layout::Item::stretch()});
     map->setSpacing(0);
-    map->addWidget(viewport);
-    map->addWidget(m_scroll);
-    map->addStretch(1);
-    layout->addLayout(map);
-
-    auto* form = new QFormLayout;
-    QWidget* text = fieldWidget(QStringLiteral("Text1"));
-    form->addRow(labelFor(QStringLiteral("Text1")), text);
-    layout->addLayout(form);
-    layout->addLayout(okCancelRow());
+    setLayout(layout::column({map, layout::form({fieldRow(frmSpecialChar::Chosen)}), okCancelRow()}));
 }
 
 bool SpecialCharWindow::eventFilter(QObject* watched, QEvent* event)
@@ -167,8 +154,8 @@ bool SpecialCharWindow::eventFilter(QObject* watched, QEvent* event)
 void SpecialCharWindow::cellClicked(int code)
 {
     model().press(specialchars::cellControl(code));
-    if (auto* edit = qobject_cast<QLineEdit*>(fieldWidget(QStringLiteral("Text1"))))
-        edit->setText(model().field(QStringLiteral("Text1")));
+    if (auto* edit = qobject_cast<QLineEdit*>(fieldWidget(frmSpecialChar::Chosen)))
+        edit->setText(model().field(frmSpecialChar::Chosen));
 }
 
 } // namespace velvane

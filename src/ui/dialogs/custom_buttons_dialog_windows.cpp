@@ -27,7 +27,7 @@ protected:
     void buildLayout() override
     {
         TagDialog::buildLayout();
-        if (auto* code = qobject_cast<QPlainTextEdit*>(fieldWidget(QStringLiteral("Text2")))) {
+        if (auto* code = qobject_cast<QPlainTextEdit*>(fieldWidget(frmCustomButtons::Code))) {
             code->setLineWrapMode(QPlainTextEdit::NoWrap);
             code->setMinimumSize(360, 160);
         }

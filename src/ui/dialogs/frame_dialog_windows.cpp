@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "ui/dialogs/dialog_windows.h"
 
 #include <QPlainTextEdit>
@@ -15,7 +16,7 @@ protected:
     void buildLayout() override
     {
         TagDialog::buildLayout();
-        if (auto* code = qobject_cast<QPlainTextEdit*>(fieldWidget(QStringLiteral("Text2"))))
+        if (auto* code = qobject_cast<QPlainTextEdit*>(fieldWidget(frmScript::Code)))
             code->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
 };

@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "ui/commands/design_view.h"
 #include "ui/dialogs/color_text.h"
 #include "ui/dialogs/dialog_windows.h"
@@ -6,10 +7,7 @@
 
 #include <QFormLayout>
 #include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,28 +23,25 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* top = new QFormLayout;
-        addRow(top, QStringLiteral("Text1"));
-        addRow(top, QStringLiteral("Combo1"));
-        layout->addLayout(top);
+        using namespace layout;
+        setLayout(column({
+            form({fieldRow(frmHead::Title), fieldRow(frmHead::Charset)}),
+            group(QStringLiteral("Zvuk na pozadí stránky:"),
+                  form({fieldRow(frmHead::Sound),
+                        fieldRow(frmHead::SoundLoop, new QLabel(QStringLiteral("(-1 = opakovat neustále)"), this))})),
+            group(QStringLiteral("Přesměrování stránky:"),
+                  form({labelled(frmHead::RedirectAddress, row({protocol(), {shown(frmHead::RedirectAddress), 1}})),
+                        fieldRow(frmHead::RedirectDelay, new QLabel(QStringLiteral("vteřin."), this))})),
+            okCancelRow(),
+        }));
+    }
 
-        QFormLayout* form = nullptr;
-        QGroupBox* sound = group(QStringLiteral("Zvuk na pozadí stránky:"), &form);
-        addRow(form, QStringLiteral("Text2"));
-        addRow(form, QStringLiteral("Text3"), new QLabel(QStringLiteral("(-1 = opakovat neustále)"), this));
-        layout->addWidget(sound);
-
-        QGroupBox* redirect = group(QStringLiteral("Přesměrování stránky:"), &form);
-        QWidget* protocol = fieldWidget(QStringLiteral("Combo2"));
-        protocol->setToolTip(QStringLiteral("Protokol"));
-        auto* address = new QHBoxLayout;
-        address->addWidget(protocol);
-        address->addWidget(shown(QStringLiteral("Text4")), 1);
-        form->addRow(labelFor(QStringLiteral("Text4")), address);
-        addRow(form, QStringLiteral("Text5"), new QLabel(QStringLiteral("vteřin."), this));
-        layout->addWidget(redirect);
-        layout->addLayout(okCancelRow());
+private:
+    QWidget* protocol()
+    {
+        QWidget* list = fieldWidget(frmHead::RedirectProtocol);
+        list->setToolTip(QStringLiteral("Protokol"));
+        return list;
     }
 };
 
@@ -58,21 +53,13 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* fields = new QHBoxLayout;
-        auto* form = new QFormLayout;
-        addRow(form, QStringLiteral("Combo1"));
-        addRow(form, QStringLiteral("Combo2"));
-        addRow(form, QStringLiteral("Text1"));
-        fields->addLayout(form, 1);
-        auto* buttons = new QVBoxLayout;
-        buttons->addWidget(fieldWidget(QStringLiteral("cmdAdd")));
-        buttons->addWidget(fieldWidget(QStringLiteral("cmdRemove")));
-        buttons->addStretch(1);
-        fields->addLayout(buttons);
-        layout->addLayout(fields);
-        layout->addWidget(fieldWidget(QStringLiteral("List1")));
-        layout->addLayout(okCancelRow());
+        using namespace layout;
+        setLayout(column({
+            row({{form({fieldRow(frmMeta::MetaName), fieldRow(frmMeta::HttpEquiv), fieldRow(frmMeta::Content)}), 1},
+                 column({fieldWidget(frmMeta::Add), fieldWidget(frmMeta::Remove), Item::stretch()})}),
+            fieldWidget(frmMeta::Rows),
+            okCancelRow(),
+        }));
     }
 };
 
@@ -84,12 +71,12 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* form = new QFormLayout;
-        addRow(form, QStringLiteral("Text1"));
-        addRow(form, QStringLiteral("Text2"), new QLabel(QStringLiteral("(-1 = opakovat neustále)"), this));
-        layout->addLayout(form);
-        layout->addLayout(okCancelRow());
+        using namespace layout;
+        setLayout(column({
+            form({fieldRow(frmBgSound::Source),
+                  fieldRow(frmBgSound::Loop, new QLabel(QStringLiteral("(-1 = opakovat neustále)"), this))}),
+            okCancelRow(),
+        }));
     }
 };
 
@@ -103,16 +90,27 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* body = new QHBoxLayout;
-        auto* form = new QFormLayout;
-        addRow(form, QStringLiteral("cboEfect"));
-        addRow(form, QStringLiteral("Text1"));
-        addRow(form, QStringLiteral("cboShow"));
-        auto* button = qobject_cast<QPushButton*>(fieldWidget(QStringLiteral("Command1")));
-        form->addRow(QString(), button);
-        body->addLayout(form);
+        using namespace layout;
+        setLayout(column({
+            row({form({fieldRow(frmPrechod::Effect), fieldRow(frmPrechod::Duration), fieldRow(frmPrechod::When),
+                       {nullptr, previewButton()}}),
+                 previewArea()}),
+            okCancelRow(),
+        }));
+    }
 
+private:
+    QWidget* previewButton()
+    {
+        QWidget* button = fieldWidget(frmPrechod::Preview);
+        // After the model has built the page (this connection follows the
+        // window's own one).
+        connect(qobject_cast<QPushButton*>(button), &QPushButton::clicked, this, [this] { playPreview(); });
+        return button;
+    }
+
+    QWidget* previewArea()
+    {
         m_area = new QFrame(this);
         m_area->setObjectName(QStringLiteral("previewArea"));
         m_area->setFrameShape(QFrame::StyledPanel);
@@ -123,24 +121,17 @@ protected:
         m_area->setPalette(white);
         auto* areaLayout = new QVBoxLayout(m_area);
         areaLayout->setContentsMargins(1, 1, 1, 1);
-        body->addWidget(m_area);
-        layout->addLayout(body);
-        layout->addLayout(okCancelRow());
-
-        // After the model has built the page (this connection follows the
-        // window's own one).
-        connect(button, &QPushButton::clicked, this, [this] { playPreview(); });
+        return m_area;
     }
 
-private:
     void playPreview()
     {
-        const QString page = model().field(QStringLiteral("DHTMLEdit"));
+        const QString page = model().field(frmPrechod::PreviewPage);
         if (page.isEmpty())
             return;
         if (!m_preview) {
             m_preview = new DesignView(DesignView::Mode::Preview, m_area);
-            m_preview->setObjectName(QStringLiteral("DHTMLEdit"));
+            m_preview->setObjectName(frmPrechod::PreviewPage);
             m_area->layout()->addWidget(m_preview);
             m_preview->show();
         }
@@ -161,23 +152,19 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* body = new QHBoxLayout;
-        auto* form = new QFormLayout;
+        using namespace layout;
         auto* drawing = new ScrollbarPreview(this);
         drawing->setObjectName(QStringLiteral("picPreview"));
+        QFormLayout* colours = form({});
         for (int i = ScrollbarPreview::Arrow; i <= ScrollbarPreview::Track; ++i) {
             const QString control = QStringLiteral("tColor(%1)").arg(i);
-            addRow(form, control);
+            addRow(colours, control);
             if (auto* colour = qobject_cast<ColorText*>(fieldWidget(control)))
                 connect(colour, &ColorText::ChangeColor, drawing, [drawing, i](int c) {
                     drawing->setPartColour(i, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
                 });
         }
-        body->addLayout(form);
-        body->addWidget(drawing, 0, Qt::AlignTop);
-        layout->addLayout(body);
-        layout->addLayout(okCancelRow());
+        setLayout(column({row({colours, {drawing, 0, Qt::AlignTop}}), okCancelRow()}));
     }
 };
 

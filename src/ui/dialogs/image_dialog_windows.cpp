@@ -4,14 +4,10 @@
 #include "core/dialogs/image_dialogs.h"
 #include "ui/app/main_window.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace velvane {
 
@@ -40,68 +36,49 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* fields = new QVBoxLayout;
+        using namespace layout;
+        QLayout* fields = column({
+            form({labelled(frmImage::Source, row({{fieldWidget(frmImage::Source), 1}, browseButton()})),
+                  fieldRow(frmImage::Align), fieldRow(frmImage::Border), fieldRow(frmImage::AltText)}),
+            row({group(QStringLiteral("Rozměry:"), form({fieldRow(frmImage::Width), fieldRow(frmImage::Height)})),
+                 group(QStringLiteral("Mezery:"),
+                       form({fieldRow(frmImage::HorizontalSpace), fieldRow(frmImage::VerticalSpace)}))}),
+            form({fieldRow(frmImage::UseMap)}),
+            fieldWidget(frmImage::IsMap),
+        });
+        setLayout(column({row({{fields, 1}, previewColumn()}), okCancelRow()}));
+    }
 
-        auto* top = new QFormLayout;
-        auto* source = new QHBoxLayout;
-        source->setSpacing(2);
-        source->addWidget(fieldWidget(QStringLiteral("Text1")), 1);
+private:
+    QWidget* browseButton()
+    {
         auto* browse = new QToolButton(this);
-        browse->setObjectName(QStringLiteral("Image2"));
+        browse->setObjectName(frmImage::Browse);
         browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open-folder"),
                                          QIcon::fromTheme(QStringLiteral("document-open"))));
         browse->setToolTip(QStringLiteral("Vybrat soubor"));
         connect(browse, &QToolButton::clicked, this, [this] { browsePicture(); });
-        source->addWidget(browse);
-        top->addRow(labelFor(QStringLiteral("Text1")), source);
-        addRow(top, QStringLiteral("Combo1"));
-        addRow(top, QStringLiteral("Text2"));
-        addRow(top, QStringLiteral("Text3"));
-        fields->addLayout(top);
+        return browse;
+    }
 
-        auto* dimensions = new QFormLayout;
-        addRow(dimensions, QStringLiteral("Text4"));
-        addRow(dimensions, QStringLiteral("Text5"));
-        auto* spacing = new QFormLayout;
-        addRow(spacing, QStringLiteral("Text6"));
-        addRow(spacing, QStringLiteral("Text7"));
-        auto* groups = new QHBoxLayout;
-        groups->addWidget(group(QStringLiteral("Rozměry:"), dimensions));
-        groups->addWidget(group(QStringLiteral("Mezery:"), spacing));
-        fields->addLayout(groups);
-
-        auto* map = new QFormLayout;
-        addRow(map, QStringLiteral("Text8"));
-        fields->addLayout(map);
-        fields->addWidget(fieldWidget(QStringLiteral("Check1")));
-
-        auto* previewColumn = new QVBoxLayout;
-        previewColumn->addWidget(new QLabel(QStringLiteral("Náhled obrázku:"), this));
+    QLayout* previewColumn()
+    {
         m_preview = new QLabel(this);
         m_preview->setObjectName(QStringLiteral("picPreview"));
         m_preview->setFixedSize(kPreviewWidth, kPreviewHeight);
         m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_preview->setFrameShape(QFrame::StyledPanel);
-        previewColumn->addWidget(m_preview);
-        previewColumn->addStretch(1);
-
-        auto* columns = new QHBoxLayout;
-        columns->addLayout(fields, 1);
-        columns->addLayout(previewColumn);
-
-        auto* layout = new QVBoxLayout(this);
-        layout->addLayout(columns);
-        layout->addLayout(okCancelRow());
+        return layout::column(
+            {new QLabel(QStringLiteral("Náhled obrázku:"), this), m_preview, layout::Item::stretch()});
     }
 
-private:
     // The preview follows the picture last chosen; Cancel leaves it as it was.
     void browsePicture()
     {
         auto* image = dynamic_cast<ImageDialog*>(&model());
         if (!image)
             return;
-        image->press(QStringLiteral("Image2"));
+        image->press(frmImage::Browse);
         prepare(); // shows the fields the model filled
         if (!image->picturePath().isEmpty())
             showPicture(image->picturePath());

@@ -1,12 +1,15 @@
 #include "ui/dialogs/tag_dialog.h"
 
 #include "ui/app/document_window.h"
+#include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
+#include "ui/commands/editing_commands.h"
 #include "ui/commands/html_commands.h"
 #include "ui/dialogs/color_text.h"
 #include "ui/dialogs/dialog_windows.h"
 #include "ui/dialogs/up_down.h"
+#include "ui/editor/code_editor.h"
 #include "ui/editor/insertion_primitives.h"
 
 #include <QButtonGroup>
@@ -213,9 +216,25 @@ QWidget* TagDialog::fieldWidget(const QString& control)
         widget = colour;
         break;
     }
-    case Kind::Label:
-        widget = new QLabel(this);
+    case Kind::Label: {
+        auto* label = new QLabel(this);
+        if (!f->icon.isEmpty()) {
+            // The icon before the text, as a message box shows it.
+            auto* box = new QWidget(this);
+            auto* row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* picture = new QLabel(box);
+            picture->setPixmap(lazyThemeIcon(f->icon).pixmap(32, 32));
+            label->setParent(box);
+            row->addWidget(picture);
+            row->addWidget(label, 1);
+            label->setObjectName(control);
+            m_widgets.insert(control, label);
+            return box;
+        }
+        widget = label;
         break;
+    }
     case Kind::Button: {
         auto* button = new QPushButton(f->caption, this);
         connect(button, &QPushButton::clicked, this, [this, control] {
@@ -257,8 +276,6 @@ QWidget* TagDialog::labelFor(const QString& control)
 
 QBoxLayout* TagDialog::okCancelRow()
 {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
     auto* ok = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok")), QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
@@ -269,9 +286,7 @@ QBoxLayout* TagDialog::okCancelRow()
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(ok, &QPushButton::clicked, this, &TagDialog::pressOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
+    return layout::row({layout::Item::stretch(), ok, cancel});
 }
 
 QWidget* TagDialog::shown(const QString& control)
@@ -282,16 +297,20 @@ QWidget* TagDialog::shown(const QString& control)
 
 void TagDialog::addRow(QFormLayout* form, const QString& control, QWidget* extra)
 {
+    fieldRow(control, extra).addTo(form);
+}
+
+layout::FormRow TagDialog::fieldRow(const QString& control, QWidget* note)
+{
     QWidget* w = shown(control);
-    QWidget* label = labelFor(control);
-    if (!extra) {
-        form->addRow(label, w);
-        return;
-    }
-    auto* row = new QHBoxLayout;
-    row->addWidget(w, 1);
-    row->addWidget(extra);
-    form->addRow(label, row);
+    if (!note)
+        return {labelFor(control), w};
+    return {labelFor(control), layout::row({{w, 1}, note})};
+}
+
+layout::FormRow TagDialog::labelled(const QString& control, QLayout* line)
+{
+    return {labelFor(control), line};
 }
 
 void TagDialog::addFieldRow(QFormLayout* form, const QString& control)
@@ -308,9 +327,7 @@ void TagDialog::addFieldRow(QFormLayout* form, const QString& control)
 
 QGroupBox* TagDialog::group(const QString& title, QLayout* content)
 {
-    auto* box = new QGroupBox(title, this);
-    box->setLayout(content);
-    return box;
+    return layout::group(this, title, content);
 }
 
 QGroupBox* TagDialog::group(const QString& title, QFormLayout** form)
@@ -480,6 +497,16 @@ void TagDialog::apply(const DialogOutcome& outcome)
     }
     if (HtmlCommands* commands = m_main.htmlCommands())
         commands->apply(outcome.request);
+    if (outcome.editor.kind != EditorAction::None) {
+        DocumentWindow* doc = m_main.activeDocument();
+        if (!doc)
+            return;
+        switch (outcome.editor.kind) {
+        case EditorAction::None: break;
+        case EditorAction::GoToLine: doc->CodeMax()->SetCaretPos(outcome.editor.line - 1, 0); break;
+        case EditorAction::RemoveBlankLines: EditingCommands::deleteEmptyLines(doc->CodeMax()); break;
+        }
+    }
 }
 
 } // namespace velvane

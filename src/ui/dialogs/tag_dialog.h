@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dialogs/dialog_model.h"
+#include "ui/dialogs/dialog_layout.h"
 
 #include <QDialog>
 #include <QHash>
@@ -64,6 +65,10 @@ protected:
     // A row for the control in form: its caption beside it, or the control
     // alone (check boxes, options, buttons, fields without a caption).
     void addFieldRow(QFormLayout* form, const QString& control);
+    // For layout::form: the control's caption beside it; note follows on the line.
+    layout::FormRow fieldRow(const QString& control, QWidget* note = nullptr);
+    // For layout::form: the control's caption beside a line holding it (made first).
+    layout::FormRow labelled(const QString& control, QLayout* line);
     // A group box holding content, or a new form returned in form.
     QGroupBox* group(const QString& title, QLayout* content);
     QGroupBox* group(const QString& title, QFormLayout** form);

@@ -1,3 +1,4 @@
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/text_dialogs.h"
 #include "ui/app/app_context.h"
 #include "ui/app/main_window.h"
@@ -5,10 +6,8 @@
 #include "ui/dialogs/char_map_window.h"
 #include "ui/editor/code_editor.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace velvane {
 
@@ -22,19 +21,15 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* form = new QFormLayout;
-        auto* source = new QHBoxLayout;
-        source->addWidget(fieldWidget(QStringLiteral("Combo1")));
-        QWidget* path = fieldWidget(QStringLiteral("Text1")); // the field with its browse icon
-        source->addWidget(path, 1);
-        form->addRow(labelFor(QStringLiteral("Text1")), source);
-        for (const char* control : {"Combo2", "Text2", "Text4", "Text3"}) {
-            QWidget* w = fieldWidget(QLatin1String(control));
-            form->addRow(labelFor(QLatin1String(control)), w);
-        }
-        layout->addLayout(form);
-        layout->addLayout(okCancelRow());
+        using namespace layout;
+        setLayout(column({
+            // The source field comes with its browse icon.
+            form({labelled(frmHyperlink::Source,
+                           row({fieldWidget(frmHyperlink::Protocol), {shown(frmHyperlink::Source), 1}})),
+                  fieldRow(frmHyperlink::Target), fieldRow(frmHyperlink::AnchorName), fieldRow(frmHyperlink::Title),
+                  fieldRow(frmHyperlink::LinkText)}),
+            okCancelRow(),
+        }));
     }
 };
 
@@ -59,36 +54,19 @@ public:
 protected:
     void buildLayout() override
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* row = new QHBoxLayout;
-        QWidget* path = fieldWidget(QStringLiteral("Text1"));
-        row->addWidget(labelFor(QStringLiteral("Text1")));
-        row->addWidget(path, 1);
-        if (auto* browse = qobject_cast<QPushButton*>(fieldWidget(QStringLiteral("Image1")))) {
-            browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open-folder"),
-                                             QIcon::fromTheme(QStringLiteral("document-open"))));
-            if (browse->icon().isNull())
-                browse->setText(QStringLiteral("..."));
-            browse->setToolTip(QStringLiteral("Vybrat soubor"));
-            row->addWidget(browse);
-        }
-        layout->addLayout(row);
-
-        m_preview = new CodeEditor(this);
-        m_preview->setObjectName(QStringLiteral("cText"));
-        m_preview->setMinimumSize(560, 320);
-        connect(m_preview, &QsciScintilla::textChanged, this, [this] {
-            if (!m_loadingPreview)
-                model().setField(QStringLiteral("cText"), m_preview->Text());
-        });
-        layout->addWidget(m_preview, 1);
-        layout->addLayout(okCancelRow());
+        using namespace layout;
+        QWidget* path = fieldWidget(frmTextFromFile::FileName);
+        setLayout(column({
+            row({labelFor(frmTextFromFile::FileName), {path, 1}, browseButton()}),
+            {preview(), 1},
+            okCancelRow(),
+        }));
         modelChanged();
     }
 
     void modelChanged() override
     {
-        const QString text = model().field(QStringLiteral("cText"));
+        const QString text = model().field(frmTextFromFile::Content);
         if (!m_preview || m_preview->Text() == text)
             return;
         m_loadingPreview = true;
@@ -97,6 +75,31 @@ protected:
     }
 
 private:
+    QWidget* browseButton()
+    {
+        auto* browse = qobject_cast<QPushButton*>(fieldWidget(frmTextFromFile::Browse));
+        if (!browse)
+            return nullptr;
+        browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open-folder"),
+                                         QIcon::fromTheme(QStringLiteral("document-open"))));
+        if (browse->icon().isNull())
+            browse->setText(QStringLiteral("..."));
+        browse->setToolTip(QStringLiteral("Vybrat soubor"));
+        return browse;
+    }
+
+    QWidget* preview()
+    {
+        m_preview = new CodeEditor(this);
+        m_preview->setObjectName(frmTextFromFile::Content);
+        m_preview->setMinimumSize(560, 320);
+        connect(m_preview, &QsciScintilla::textChanged, this, [this] {
+            if (!m_loadingPreview)
+                model().setField(frmTextFromFile::Content, m_preview->Text());
+        });
+        return m_preview;
+    }
+
     CodeEditor* m_preview = nullptr;
     bool m_loadingPreview = false;
 };
