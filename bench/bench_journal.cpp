@@ -5,17 +5,11 @@
 // 30 s); the snapshot is copied on the window's thread and written on the
 // journal's own.
 #include "bench_util.h"
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
 #include "core/app/recovery_journal.h"
-#include "core/app/settings_store.h"
-#include "ui/app/app_context.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/editor/code_editor.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -48,24 +42,15 @@ double keysInMiddle(velvane::CodeEditor& editor, bool journal)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("VELVANE_CONFIG_DIR", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("VELVANE_TEMP_DIR", dir.filePath(QStringLiteral("temp")).toLocal8Bit());
-    qputenv("VELVANE_RECOVERY_DIR", dir.filePath(QStringLiteral("recovery")).toLocal8Bit());
-    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    // Before the page opens: the timers keep the intervals they start with.
+    bench::MainWindowSetup setup([](const QTemporaryDir& dir) {
+        qputenv("VELVANE_RECOVERY_DIR", dir.filePath(QStringLiteral("recovery")).toLocal8Bit());
+        velvane::DocumentWindow::setJournalTiming(20, 50);
+    });
+    velvane::MainWindow& main = setup.main();
+    const QString path = setup.filePath(QStringLiteral("page.htm"));
     if (!bench::writeFile(path, bench::generatedPage(20 * 1024 * 1024).toUtf8()))
         return 1;
-
-    // Before the page opens: the timers keep the intervals they start with.
-    velvane::DocumentWindow::setJournalTiming(20, 50);
-    velvane::SettingsStore settings(dir.filePath(QStringLiteral("velvane.conf")));
-    velvane::ScriptedPrompts prompts;
-    velvane::Clock clock;
-    velvane::AppContext ctx{&settings, &prompts, &clock};
-    velvane::MainWindow main(ctx);
-    main.load();
-    main.resize(1000, 750);
-    main.show();
     main.pOpenFile(path);
     velvane::DocumentWindow* doc = main.activeDocument();
     if (!doc)

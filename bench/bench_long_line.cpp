@@ -2,12 +2,7 @@
 // the code view, against the same keys at the end of a page of the same size
 // in ordinary lines, both open side by side in the main window.
 #include "bench_util.h"
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
-#include "ui/app/app_context.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/editor/code_editor.h"
 
 #include <QApplication>
@@ -15,7 +10,6 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,24 +45,14 @@ double idleCpuMs(int ms)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("VELVANE_CONFIG_DIR", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("VELVANE_TEMP_DIR", dir.filePath(QStringLiteral("temp")).toLocal8Bit());
+    bench::MainWindowSetup setup;
+    velvane::MainWindow& main = setup.main();
     const qsizetype size = 5 * 1024 * 1024;
-    const QString longPath = dir.filePath(QStringLiteral("minified.htm"));
-    const QString shortPath = dir.filePath(QStringLiteral("lines.htm"));
+    const QString longPath = setup.filePath(QStringLiteral("minified.htm"));
+    const QString shortPath = setup.filePath(QStringLiteral("lines.htm"));
     if (!bench::writeFile(longPath, bench::generatedPage(size, QString()).toUtf8())
         || !bench::writeFile(shortPath, bench::generatedPage(size).toUtf8()))
         return 1;
-
-    velvane::SettingsStore settings(dir.filePath(QStringLiteral("velvane.conf")));
-    velvane::ScriptedPrompts prompts;
-    velvane::Clock clock;
-    velvane::AppContext ctx{&settings, &prompts, &clock};
-    velvane::MainWindow main(ctx);
-    main.load();
-    main.resize(1000, 750);
-    main.show();
 
     QElapsedTimer opening;
     opening.start();

@@ -4,12 +4,7 @@
 // (our accessible and notification mask, see editor_accessibility.h) and
 // QScintilla's own HTML lexer, so that both sides colour the page.
 #include "bench_util.h"
-#include "core/app/clock.h"
-#include "core/app/prompts.h"
-#include "core/app/settings_store.h"
-#include "ui/app/app_context.h"
 #include "ui/app/document_window.h"
-#include "ui/app/main_window.h"
 #include "ui/editor/code_editor.h"
 #include "ui/editor/editor_accessibility.h"
 
@@ -19,7 +14,6 @@
 #include <Qsci/qscilexerhtml.h>
 #undef slots
 #undef signals
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,22 +43,12 @@ double keysAt(QsciScintilla& editor, Where where)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("VELVANE_CONFIG_DIR", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("VELVANE_TEMP_DIR", dir.filePath(QStringLiteral("temp")).toLocal8Bit());
-    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    bench::MainWindowSetup setup;
+    velvane::MainWindow& main = setup.main();
+    const QString path = setup.filePath(QStringLiteral("page.htm"));
     const QString page = bench::generatedPage(20 * 1024 * 1024);
     if (!bench::writeFile(path, page.toUtf8()))
         return 1;
-
-    velvane::SettingsStore settings(dir.filePath(QStringLiteral("velvane.conf")));
-    velvane::ScriptedPrompts prompts;
-    velvane::Clock clock;
-    velvane::AppContext ctx{&settings, &prompts, &clock};
-    velvane::MainWindow main(ctx);
-    main.load();
-    main.resize(1000, 750);
-    main.show();
     main.pOpenFile(path);
     velvane::DocumentWindow* doc = main.activeDocument();
     if (!doc)

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "core/app/clock.h"
+#include "core/app/prompts.h"
+#include "core/app/settings_store.h"
+#include "ui/app/app_context.h"
+#include "ui/app/main_window.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -91,6 +99,39 @@ inline double msPerKey(QWidget* w, int times = 3)
     }
     return double(timer.nsecsElapsed()) / 1e6 / (times * int(std::size(keys)));
 }
+
+// The program's main window as a user meets it, shown at 1000 x 750, with
+// configuration and temporary folders of its own and scripted prompts.
+// beforeWindow runs before the window is made, for what it must find set
+// (more folders, timings).
+class MainWindowSetup {
+public:
+    explicit MainWindowSetup(const std::function<void(const QTemporaryDir&)>& beforeWindow = {})
+    {
+        qputenv("VELVANE_CONFIG_DIR", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("VELVANE_TEMP_DIR", m_dir.filePath(QStringLiteral("temp")).toLocal8Bit());
+        if (beforeWindow)
+            beforeWindow(m_dir);
+        m_settings = std::make_unique<velvane::SettingsStore>(m_dir.filePath(QStringLiteral("velvane.conf")));
+        m_ctx = velvane::AppContext{m_settings.get(), &m_prompts, &m_clock};
+        m_main = std::make_unique<velvane::MainWindow>(m_ctx);
+        m_main->load();
+        m_main->resize(1000, 750);
+        m_main->show();
+    }
+
+    // A path in the setup's own folder.
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    velvane::MainWindow& main() { return *m_main; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<velvane::SettingsStore> m_settings;
+    velvane::ScriptedPrompts m_prompts;
+    velvane::Clock m_clock;
+    velvane::AppContext m_ctx;
+    std::unique_ptr<velvane::MainWindow> m_main;
+};
 
 // A page of about `bytes` bytes with tags, attributes, entities, comments,
 // Czech text, an embedded script and a style block, lines ending in eol.

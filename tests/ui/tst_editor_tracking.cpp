@@ -13,7 +13,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace velvane;
@@ -225,6 +228,53 @@ private Q_SLOTS:
         else
             QTest::keyClicks(&e, "z");
         QVERIFY(changed.count() > 0);
+    }
+
+    // The caret's panel shows every position exactly, without laying the
+    // status bar out again on each key; a longer text widens it.
+    void caretPanelFollowsKeysWithoutLayout()
+    {
+        Fixture f;
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QStatusBar* bar = f.main.statusBar();
+        auto* panel = bar->findChild<QLabel*>(QStringLiteral("Panel1"));
+        QVERIFY(panel);
+        f.editor->SetCaretPos(2, 1);
+        QTest::keyClick(f.editor, Qt::Key_X); // the document is marked changed, once
+        QTRY_COMPARE(f.main.panelText(1), QStringLiteral("  Řádek 3, Sloupec 3"));
+        QCoreApplication::processEvents();
+
+        struct LayoutCounter : QObject {
+            int requests = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                requests += e->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } counter;
+        bar->installEventFilter(&counter);
+        const QSize size = panel->size();
+        QTest::keyClick(f.editor, Qt::Key_X);
+        QTRY_COMPARE(f.main.panelText(1), QStringLiteral("  Řádek 3, Sloupec 4"));
+        QTest::keyClick(f.editor, Qt::Key_Backspace);
+        QTRY_COMPARE(f.main.panelText(1), QStringLiteral("  Řádek 3, Sloupec 3"));
+        QTest::keyClick(f.editor, Qt::Key_Up);
+        QTRY_COMPARE(f.main.panelText(1), QStringLiteral("  Řádek 2, Sloupec 1"));
+        QCoreApplication::processEvents();
+        // Only the changed part was painted again; the window shows what a
+        // whole new painting of the panel shows.
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(f.main.winId()).toImage();
+        const QImage fresh = panel->grab().toImage().convertToFormat(shown.format());
+        QCOMPARE(shown.copy(QRect(panel->mapTo(&f.main, QPoint(0, 0)), panel->size())), fresh);
+        QCOMPARE(counter.requests, 0);
+        QCOMPARE(panel->size(), size);
+        bar->removeEventFilter(&counter);
+
+        f.editor->SetSelText(QString(300000, QLatin1Char('y')) + QStringLiteral("\n"));
+        f.editor->SetCaretPos(1, 299999);
+        QTRY_COMPARE(f.main.panelText(1), QStringLiteral("  Řádek 2, Sloupec 300000"));
+        QTRY_VERIFY(panel->width() >= panel->sizeHint().width());
     }
 };
 

@@ -58,9 +58,12 @@ private Q_SLOTS:
         // Without wrapping every line on screen keeps its layout.
         if (longLines)
             QCOMPARE(sci(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
+        // A minified page's distinct words all keep their measures.
+        QCOMPARE(sci(e, Sci::SCI_GETPOSITIONCACHE) >= 100000, longLines);
         e.SetText(QStringLiteral("short again"));
         QVERIFY(!e.LongLines());
         QVERIFY(sci(e, Sci::SCI_GETCARETLINEVISIBLE));
+        QCOMPARE(sci(e, Sci::SCI_GETPOSITIONCACHE), 1024L);
     }
 
     void lineGrownLongByAnEdit()

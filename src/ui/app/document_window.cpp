@@ -127,7 +127,11 @@ void DocumentWindow::onSelectionChanged()
 {
     if (m_view == CodeView && m_codeMax->Modified()) {
         Q_EMIT statusWord(QStringLiteral("Změněno"));
-        pZmenitTitulekOkna(true);
+        // Once the caption says so, a key only tells the journal.
+        if (isMarkedModified())
+            journalChanged();
+        else
+            pZmenitTitulekOkna(true);
     }
     const SelectionRange sel = m_codeMax->GetSel(true);
     Q_EMIT caretMoved(sel.endLine, sel.endCol);

@@ -8,6 +8,7 @@
 #include "ui/app/about_dialog.h"
 #include "ui/app/document_window.h"
 #include "ui/app/lazy_icon.h"
+#include "ui/app/status_panel.h"
 #include "ui/commands/design_view.h"
 #include "ui/commands/editing_commands.h"
 #include "ui/commands/html_commands.h"
@@ -473,7 +474,8 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
     for (int i = 0; i < kStatusPanels; ++i) {
-        auto* label = new QLabel(bar);
+        // The caret's panel changes on every key (status_panel.h).
+        QLabel* label = i == 0 ? new StatusPanel(bar) : new QLabel(bar);
         label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
@@ -486,7 +488,7 @@ void MainWindow::buildStatusBar()
             bar->addPermanentWidget(label);
     }
     m_panels[0]->setMinimumWidth(160);
-    m_panels[0]->setText(QStringLiteral("  Řádek 0, Sloupec 0"));
+    static_cast<StatusPanel*>(m_panels[0])->setPanelText(QStringLiteral("  Řádek 0, Sloupec 0"));
     m_panels[2]->setText(QStringLiteral("CAPS"));
     m_panels[3]->setText(QStringLiteral("INS"));
     m_panels[4]->setText(QStringLiteral("NUM"));
@@ -503,7 +505,9 @@ void MainWindow::setPanelText(int panel, const QString& text)
 {
     if (panel < 1 || panel > kStatusPanels)
         return;
-    if (m_panels[panel - 1]->text() != text)
+    if (panel == 1)
+        static_cast<StatusPanel*>(m_panels[0])->setPanelText(text);
+    else if (m_panels[panel - 1]->text() != text)
         m_panels[panel - 1]->setText(text);
     if (panel == 2) {
         DocumentWindow* doc = activeDocument();

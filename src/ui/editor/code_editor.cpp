@@ -96,8 +96,11 @@ constexpr int kBookmarkMarginWidth = 16;
 constexpr int kPlainTwinStyle = kTextKindCount;
 // Scintilla keeps the measures of pieces shorter than 30 bytes.
 constexpr int kLongLinePiece = 24;
-// Measured pieces kept while a long line is open; Scintilla's default is 1024.
-constexpr int kLongLinePieceCache = 65536;
+// Measured pieces kept while a long line is open; Scintilla's default is
+// 1024. A minified page holds tens of thousands of distinct words; with a
+// cache that cannot hold them all, every edit measures them again with Qt's
+// text layout, three times slower (some 20 MB while the mode is on).
+constexpr int kLongLinePieceCache = 1 << 18;
 constexpr int kDefaultPieceCache = 1024;
 
 int CombinedKey(const QKeyEvent* e)
