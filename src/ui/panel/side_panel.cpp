@@ -49,6 +49,10 @@ struct SidePanel::Loader {
     bool done = false;
 };
 
+namespace {
+constexpr int readDelayMs = 400;
+} // namespace
+
 SidePanel::SidePanel(MainWindow& main, QStackedWidget* pages)
     : QObject(pages), m_main(main), m_pages(pages), m_loader(std::make_unique<Loader>())
 {
@@ -68,14 +72,13 @@ SidePanel::SidePanel(MainWindow& main, QStackedWidget* pages)
         Q_EMIT dataReady();
     });
     promise->start();
-    // Read once the first window is drawn: the reading thread would share
-    // the processor with the start-up.
-    QTimer::singleShot(0, this, [promise, scriptFolder, tagFolder] {
-        QTimer::singleShot(0, [promise, scriptFolder, tagFolder] {
-            QThreadPool::globalInstance()->start([promise, scriptFolder, tagFolder] {
-                promise->addResult(readPanelData(scriptFolder, tagFolder));
-                promise->finish();
-            });
+    // Read a moment after the first window is drawn: the reading thread
+    // would share the processor with the start-up and with the first things
+    // the user does, and a program closed at once need not wait for it.
+    QTimer::singleShot(readDelayMs, this, [promise, scriptFolder, tagFolder] {
+        QThreadPool::globalInstance()->start([promise, scriptFolder, tagFolder] {
+            promise->addResult(readPanelData(scriptFolder, tagFolder));
+            promise->finish();
         });
     });
 }
