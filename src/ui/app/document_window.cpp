@@ -159,13 +159,13 @@ QString DocumentWindow::tempCopyPath() const
             name.chop(1);
     }
     const QString first = paths::addSeparator(folder) + temporaryCopyName(name, 1);
-    return m_ownsTempCopy && first == m_tempCopyFirstChoice ? m_jmenoTempu : first;
+    return m_ownsTempCopy && first == m_tempCopyFirstChoice ? m_tempCopyPath : first;
 }
 
 bool DocumentWindow::claimTempCopy(QString* why)
 {
     const QString first = tempCopyPath();
-    if (m_ownsTempCopy && first == m_jmenoTempu)
+    if (m_ownsTempCopy && first == m_tempCopyPath)
         return true;
     // A file of that name that we did not make is somebody's own: the copy
     // takes the next free name instead.
@@ -181,7 +181,7 @@ bool DocumentWindow::claimTempCopy(QString* why)
             if (m_ownsTempCopy)
                 removeTempCopy();
             temp_copies::add(candidate);
-            m_jmenoTempu = candidate;
+            m_tempCopyPath = candidate;
             m_ownsTempCopy = true;
             m_tempCopyFirstChoice = first;
             return true;
@@ -197,8 +197,8 @@ bool DocumentWindow::claimTempCopy(QString* why)
 
 void DocumentWindow::removeTempCopy()
 {
-    QFile::remove(m_jmenoTempu);
-    temp_copies::remove(m_jmenoTempu);
+    QFile::remove(m_tempCopyPath);
+    temp_copies::remove(m_tempCopyPath);
     m_ownsTempCopy = false;
 }
 
@@ -211,7 +211,7 @@ bool DocumentWindow::writeTempCopy(const QString& text, QString* why)
     WriteOptions options;
     options.mode = 0600;
     const WriteResult written =
-        writeFileSafely(m_jmenoTempu, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), options);
+        writeFileSafely(m_tempCopyPath, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), options);
     if (!written.ok)
         *why = written.message;
     return written.ok;
@@ -535,7 +535,7 @@ void DocumentWindow::enterHtmlView(bool preview)
         preparePatcher(taken);
     QPointer<DocumentWindow> self(this);
     const QString key = m_switchKey;
-    const bool started = view->LoadDocument(m_jmenoTempu, [self, view, preview, taken, key](bool ok) {
+    const bool started = view->LoadDocument(m_tempCopyPath, [self, view, preview, taken, key](bool ok) {
         if (!self)
             return;
         if (ok && self->m_codeMax->Text() != taken) {

@@ -51,7 +51,7 @@ public:
     void setTag(const QString& path) { m_tag = path; }
     QString sAktivniMod() const { return QString::number(m_view); }
     int viewMode() const { return m_view; }
-    QString sJmenoTempu() const { return m_jmenoTempu; }
+    QString sJmenoTempu() const { return m_tempCopyPath; }
     bool isMarkedModified() const { return Caption().endsWith(QLatin1Char('*')); }
 
     // Appends (true) or removes (false) the "*" that marks unsaved changes.
@@ -171,13 +171,13 @@ private:
     DesignView* m_preview = nullptr;
     QString m_tag;
     int m_view = CodeView;
-    QString m_jmenoTempu;
+    QString m_tempCopyPath;
     bool m_switching = false;
     QString m_switchKey;            // the button of the switch under way
     QTimer* m_busyDelay = nullptr;  // shows the busy label when a switch lasts
     QWidget* m_busy = nullptr;
-    bool m_ownsTempCopy = false; // m_jmenoTempu is a file we made
-    QString m_tempCopyFirstChoice; // what m_jmenoTempu was claimed for
+    bool m_ownsTempCopy = false; // m_tempCopyPath is a file we made
+    QString m_tempCopyFirstChoice; // what m_tempCopyPath was claimed for
     bool m_apartFromFile = false;
     FileStamp m_stamp;    // the file as the document last read or wrote it
     FileStamp m_answered; // the file as it was when the user was last asked

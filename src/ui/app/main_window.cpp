@@ -215,50 +215,50 @@ void MainWindow::buildAreas()
     holder->addLayout(toolbars);
     column->addWidget(m_picHolder);
 
-    m_pBack = new QWidget(central);
-    m_pBack->setObjectName(QStringLiteral("pBack"));
-    auto* back = new QVBoxLayout(m_pBack);
+    m_htmlToolbarArea = new QWidget(central);
+    m_htmlToolbarArea->setObjectName(QStringLiteral("pBack"));
+    auto* back = new QVBoxLayout(m_htmlToolbarArea);
     back->setContentsMargins(6, 4, 6, 2);
     back->setSpacing(0);
-    m_tabStrip = new QTabBar(m_pBack);
-    m_tabStrip->setObjectName(QStringLiteral("TabStrip"));
-    m_tabStrip->setExpanding(false);
-    m_tabStrip->setDrawBase(true);
-    m_htmlPages = new QStackedWidget(m_pBack);
+    m_htmlToolbarTabs = new QTabBar(m_htmlToolbarArea);
+    m_htmlToolbarTabs->setObjectName(QStringLiteral("TabStrip"));
+    m_htmlToolbarTabs->setExpanding(false);
+    m_htmlToolbarTabs->setDrawBase(true);
+    m_htmlPages = new QStackedWidget(m_htmlToolbarArea);
     m_htmlPages->setObjectName(QStringLiteral("pTabStripBack"));
     for (int i = 0; i < kHtmlToolbars; ++i) {
-        m_tabStrip->addTab(QString::fromUtf8(kHtmlTabs[i]));
+        m_htmlToolbarTabs->addTab(QString::fromUtf8(kHtmlTabs[i]));
         auto* tb = new QToolBar(m_htmlPages);
         tb->setObjectName(QStringLiteral("ToolbarHTML(%1)").arg(i));
         tb->setIconSize(QSize(20, 20));
         m_htmlPages->addWidget(tb);
         m_htmlToolbars.append(tb);
     }
-    connect(m_tabStrip, &QTabBar::currentChanged, m_htmlPages, &QStackedWidget::setCurrentIndex);
-    back->addWidget(m_tabStrip);
+    connect(m_htmlToolbarTabs, &QTabBar::currentChanged, m_htmlPages, &QStackedWidget::setCurrentIndex);
+    back->addWidget(m_htmlToolbarTabs);
     back->addWidget(m_htmlPages);
-    column->addWidget(m_pBack);
+    column->addWidget(m_htmlToolbarArea);
 
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("splitMain"));
-    m_picBackLeft = new QWidget(splitter);
-    m_picBackLeft->setObjectName(QStringLiteral("picBackLeft"));
-    auto* left = new QVBoxLayout(m_picBackLeft);
+    m_sidePanelArea = new QWidget(splitter);
+    m_sidePanelArea->setObjectName(QStringLiteral("picBackLeft"));
+    auto* left = new QVBoxLayout(m_sidePanelArea);
     left->setContentsMargins(4, 4, 4, 4);
     left->setSpacing(0);
-    m_tabStrip1 = new QTabBar(m_picBackLeft);
-    m_tabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-    m_tabStrip1->setExpanding(false);
-    m_panelPages = new QStackedWidget(m_picBackLeft);
+    m_sidePanelTabs = new QTabBar(m_sidePanelArea);
+    m_sidePanelTabs->setObjectName(QStringLiteral("TabStrip1"));
+    m_sidePanelTabs->setExpanding(false);
+    m_panelPages = new QStackedWidget(m_sidePanelArea);
     for (int i = 0; i < kPanelPages; ++i) {
-        m_tabStrip1->addTab(QString::fromUtf8(kPanelTabs[i]));
+        m_sidePanelTabs->addTab(QString::fromUtf8(kPanelTabs[i]));
         auto* page = new QWidget(m_panelPages);
         page->setObjectName(QStringLiteral("pPic(%1)").arg(i + 1));
         m_panelPages->addWidget(page);
     }
-    connect(m_tabStrip1, &QTabBar::currentChanged, m_panelPages, &QStackedWidget::setCurrentIndex);
+    connect(m_sidePanelTabs, &QTabBar::currentChanged, m_panelPages, &QStackedWidget::setCurrentIndex);
     m_sidePanel = new SidePanel(*this, m_panelPages);
-    left->addWidget(m_tabStrip1);
+    left->addWidget(m_sidePanelTabs);
     left->addWidget(m_panelPages, 1);
 
     auto* docArea = new QWidget(splitter);
@@ -277,7 +277,7 @@ void MainWindow::buildAreas()
     docColumn->addWidget(m_mdiArea, 1);
     m_docColumn = docColumn;
 
-    splitter->addWidget(m_picBackLeft);
+    splitter->addWidget(m_sidePanelArea);
     splitter->addWidget(docArea);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({twipsToPixels(3465), 800});
@@ -401,14 +401,14 @@ void MainWindow::buildMenus()
     m_viewToolbarAction->setObjectName(QStringLiteral("mnuViewPanelsToolbar"));
     m_viewToolbarAction->setCheckable(true);
     connect(m_viewToolbarAction, &QAction::triggered, this, [this] {
-        m_pBack->setVisible(!m_pBack->isVisibleTo(this));
+        m_htmlToolbarArea->setVisible(!m_htmlToolbarArea->isVisibleTo(this));
         updateViewChecks();
     });
     m_viewLeftPanelAction = panels->addAction(QStringLiteral("Levý panel"));
     m_viewLeftPanelAction->setObjectName(QStringLiteral("mnuViewPanelsLeftPanel"));
     m_viewLeftPanelAction->setCheckable(true);
     connect(m_viewLeftPanelAction, &QAction::triggered, this, [this] {
-        m_picBackLeft->setVisible(!m_picBackLeft->isVisibleTo(this));
+        m_sidePanelArea->setVisible(!m_sidePanelArea->isVisibleTo(this));
         updateViewChecks();
     });
     addItem(view, "mnuViewFullScreen", QStringLiteral("Celá obrazovka"), QStringLiteral("view-fullscreen"),
@@ -559,8 +559,8 @@ void MainWindow::updateLockPanels()
 
 void MainWindow::updateViewChecks()
 {
-    m_viewToolbarAction->setChecked(m_pBack->isVisibleTo(this));
-    m_viewLeftPanelAction->setChecked(m_picBackLeft->isVisibleTo(this));
+    m_viewToolbarAction->setChecked(m_htmlToolbarArea->isVisibleTo(this));
+    m_viewLeftPanelAction->setChecked(m_sidePanelArea->isVisibleTo(this));
 }
 
 void MainWindow::tileWindows(Qt::Orientation stacking)
@@ -617,10 +617,10 @@ void MainWindow::load()
     int levy = readIntSetting(s, QStringLiteral("ActiveLevy"), 1);
     if (levy < 1 || levy > kPanelPages)
         levy = 1;
-    m_tabStrip->setCurrentIndex(html - 1);
-    m_tabStrip1->setCurrentIndex(levy - 1);
-    m_pBack->setVisible(readBoolSetting(s, QStringLiteral("ShowHTML"), true));
-    m_picBackLeft->setVisible(readBoolSetting(s, QStringLiteral("ShowLevy"), true));
+    m_htmlToolbarTabs->setCurrentIndex(html - 1);
+    m_sidePanelTabs->setCurrentIndex(levy - 1);
+    m_htmlToolbarArea->setVisible(readBoolSetting(s, QStringLiteral("ShowHTML"), true));
+    m_sidePanelArea->setVisible(readBoolSetting(s, QStringLiteral("ShowLevy"), true));
     // The side panel's width is the user's (twips).
     const int levyWidth = readIntSetting(s, QStringLiteral("LevyWidth"), 3465);
     m_splitMain->setSizes({std::clamp(twipsToPixels(levyWidth), 60, 2000), 800});
@@ -646,8 +646,8 @@ void MainWindow::load()
 void MainWindow::enterFullScreen()
 {
     showMaximized();
-    m_picBackLeft->hide();
-    m_pBack->hide();
+    m_sidePanelArea->hide();
+    m_htmlToolbarArea->hide();
     m_picHolder->hide();
     if (!m_fullScreen) {
         m_fullScreen = new FullScreenWindow(this);
@@ -661,8 +661,8 @@ void MainWindow::leaveFullScreen()
 {
     showNormal();
     m_picHolder->show();
-    m_picBackLeft->show();
-    m_pBack->show();
+    m_sidePanelArea->show();
+    m_htmlToolbarArea->show();
     if (m_fullScreen) {
         FullScreenWindow* small = m_fullScreen;
         m_fullScreen = nullptr;
@@ -674,17 +674,17 @@ void MainWindow::leaveFullScreen()
 void MainWindow::showHtmlToolbar(int index)
 {
     if (index >= 0 && index < kHtmlToolbars)
-        m_tabStrip->setCurrentIndex(index);
+        m_htmlToolbarTabs->setCurrentIndex(index);
 }
 
 int MainWindow::activeHtmlToolbar() const
 {
-    return m_tabStrip->currentIndex();
+    return m_htmlToolbarTabs->currentIndex();
 }
 
 int MainWindow::activePanelTab() const
 {
-    return m_tabStrip1->currentIndex();
+    return m_sidePanelTabs->currentIndex();
 }
 
 void MainWindow::addRecentFile(const QString& path)
@@ -840,15 +840,15 @@ void MainWindow::storeLayout()
 {
     SettingsStore& s = *m_ctx.settings;
     SettingsStore::Batch batch(s);
-    s.Write(settings::Data, QStringLiteral("ActiveHTML"), QString::number(m_tabStrip->currentIndex() + 1));
-    s.Write(settings::Data, QStringLiteral("ActiveLevy"), QString::number(m_tabStrip1->currentIndex() + 1));
-    s.Write(settings::Data, QStringLiteral("ShowHTML"), m_pBack->isVisibleTo(this) ? QStringLiteral("-1")
+    s.Write(settings::Data, QStringLiteral("ActiveHTML"), QString::number(m_htmlToolbarTabs->currentIndex() + 1));
+    s.Write(settings::Data, QStringLiteral("ActiveLevy"), QString::number(m_sidePanelTabs->currentIndex() + 1));
+    s.Write(settings::Data, QStringLiteral("ShowHTML"), m_htmlToolbarArea->isVisibleTo(this) ? QStringLiteral("-1")
                                                                                    : QStringLiteral("0"));
-    s.Write(settings::Data, QStringLiteral("ShowLevy"), m_picBackLeft->isVisibleTo(this) ? QStringLiteral("-1")
+    s.Write(settings::Data, QStringLiteral("ShowLevy"), m_sidePanelArea->isVisibleTo(this) ? QStringLiteral("-1")
                                                                                          : QStringLiteral("0"));
     // Only a panel on screen has the width the user gave it.
-    if (m_picBackLeft->isVisible() && m_picBackLeft->width() > 0)
-        s.Write(settings::Data, QStringLiteral("LevyWidth"), QString::number(pixelsToTwips(m_picBackLeft->width())));
+    if (m_sidePanelArea->isVisible() && m_sidePanelArea->width() > 0)
+        s.Write(settings::Data, QStringLiteral("LevyWidth"), QString::number(pixelsToTwips(m_sidePanelArea->width())));
     if (!isMaximized() && !isFullScreen() && !isMinimized()) {
         s.Write(settings::Data, QStringLiteral("MainHeight"), QString::number(pixelsToTwips(height())));
         s.Write(settings::Data, QStringLiteral("MainWidth"), QString::number(pixelsToTwips(width())));

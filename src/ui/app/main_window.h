@@ -77,8 +77,8 @@ public:
     void showHtmlToolbar(int index);
     int activeHtmlToolbar() const;
     int activePanelTab() const;
-    QWidget* htmlToolbarArea() const { return m_pBack; }
-    QWidget* leftPanel() const { return m_picBackLeft; }
+    QWidget* htmlToolbarArea() const { return m_htmlToolbarArea; }
+    QWidget* leftPanel() const { return m_sidePanelArea; }
     SidePanel* sidePanel() const { return m_sidePanel; }
     // "Celá obrazovka": maximised without the toolbars and the side panel,
     // left with "Zavřít režim" of frmCloseFullScreen.
@@ -137,11 +137,11 @@ private:
     QWidget* m_picHolder = nullptr;
     QToolBar* m_mainToolbar = nullptr;
     QToolBar* m_designToolbar = nullptr;
-    QWidget* m_pBack = nullptr;
-    QTabBar* m_tabStrip = nullptr;
+    QWidget* m_htmlToolbarArea = nullptr;
+    QTabBar* m_htmlToolbarTabs = nullptr;
     QStackedWidget* m_htmlPages = nullptr;
-    QWidget* m_picBackLeft = nullptr;
-    QTabBar* m_tabStrip1 = nullptr;
+    QWidget* m_sidePanelArea = nullptr;
+    QTabBar* m_sidePanelTabs = nullptr;
     QStackedWidget* m_panelPages = nullptr;
     SidePanel* m_sidePanel = nullptr;
     QSplitter* m_splitMain = nullptr;

@@ -6,25 +6,19 @@
 #include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/commands/design_view.h"
+#include "ui/commands/find_bar.h"
 #include "ui/dialogs/tag_dialog.h"
 #include "ui/editor/code_editor.h"
 #include "ui/editor/insertion_primitives.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace velvane {
 
@@ -271,11 +265,11 @@ void EditingCommands::buildDesignToolbar(QToolBar* toolbar)
             continue;
         }
         if (!*b.key) {
-            m_cboLang = new QComboBox(toolbar);
-            m_cboLang->setObjectName(QStringLiteral("cboLang"));
-            m_cboLang->setToolTip(QStringLiteral("Barevná syntaxe jazyka"));
-            m_cboLang->setMinimumContentsLength(12);
-            toolbar->addWidget(m_cboLang);
+            m_languageBox = new QComboBox(toolbar);
+            m_languageBox->setObjectName(QStringLiteral("cboLang"));
+            m_languageBox->setToolTip(QStringLiteral("Barevná syntaxe jazyka"));
+            m_languageBox->setMinimumContentsLength(12);
+            toolbar->addWidget(m_languageBox);
             continue;
         }
         const QString icon = QString::fromLatin1(b.icon);
@@ -353,141 +347,38 @@ void EditingCommands::designToolbarClicked(const QString& key)
     refresh(CommandEvent::DesignClicked);
 }
 
+QWidget* EditingCommands::findBar() const
+{
+    return m_findBar;
+}
+
 void EditingCommands::showFindBar(bool replace)
 {
     if (!m_findBar) {
-        auto* bar = new QWidget;
-        bar->setObjectName(QStringLiteral("findBar"));
-        auto* layout = new QVBoxLayout(bar);
-        layout->setContentsMargins(4, 2, 4, 2);
-        auto* findRow = new QHBoxLayout;
-        auto* findLabel = new QLabel(QStringLiteral("&Hledat:"), bar);
-        m_findText = new QLineEdit(bar);
-        m_findText->setObjectName(QStringLiteral("txtFind"));
-        findLabel->setBuddy(m_findText);
-        m_matchCase = new QCheckBox(QStringLiteral("&Rozlišovat velikost písmen"), bar);
-        m_matchCase->setObjectName(QStringLiteral("chkMatchCase"));
-        auto* next = new QToolButton(bar);
-        next->setIcon(themeIcon("go-down-search"));
-        next->setToolTip(QStringLiteral("Najít další (F3)"));
-        next->setObjectName(QStringLiteral("cmdFindNext"));
-        auto* previous = new QToolButton(bar);
-        previous->setIcon(themeIcon("go-up-search"));
-        previous->setToolTip(QStringLiteral("Najít předchozí (Ctrl+F3)"));
-        previous->setObjectName(QStringLiteral("cmdFindPrevious"));
-        auto* close = new QToolButton(bar);
-        close->setIcon(themeIcon("window-close"));
-        close->setToolTip(QStringLiteral("Zavřít hledání (Esc)"));
-        close->setObjectName(QStringLiteral("cmdFindClose"));
-        findRow->addWidget(findLabel);
-        findRow->addWidget(m_findText, 1);
-        findRow->addWidget(previous);
-        findRow->addWidget(next);
-        findRow->addWidget(m_matchCase);
-        findRow->addWidget(close);
-        layout->addLayout(findRow);
-
-        m_replaceRow = new QWidget(bar);
-        auto* replaceRow = new QHBoxLayout(m_replaceRow);
-        replaceRow->setContentsMargins(0, 0, 0, 0);
-        auto* replaceLabel = new QLabel(QStringLiteral("&Nahradit:"), m_replaceRow);
-        m_replaceText = new QLineEdit(m_replaceRow);
-        m_replaceText->setObjectName(QStringLiteral("txtReplace"));
-        replaceLabel->setBuddy(m_replaceText);
-        auto* one = new QPushButton(themeIcon("edit-find-replace"), QStringLiteral("Nahradit"), m_replaceRow);
-        one->setObjectName(QStringLiteral("cmdReplace"));
-        auto* all = new QPushButton(themeIcon("edit-find-replace"), QStringLiteral("Nahradit vše"), m_replaceRow);
-        all->setObjectName(QStringLiteral("cmdReplaceAll"));
-        replaceRow->addWidget(replaceLabel);
-        replaceRow->addWidget(m_replaceText, 1);
-        replaceRow->addWidget(one);
-        replaceRow->addWidget(all);
-        layout->addWidget(m_replaceRow);
-
-        connect(m_findText, &QLineEdit::returnPressed, this, [this] { findNext(false); });
-        connect(next, &QToolButton::clicked, this, [this] { findNext(false); });
-        connect(previous, &QToolButton::clicked, this, [this] { findNext(true); });
-        connect(one, &QPushButton::clicked, this, &EditingCommands::replaceOne);
-        connect(all, &QPushButton::clicked, this, &EditingCommands::replaceAll);
-        connect(close, &QToolButton::clicked, bar, &QWidget::hide);
-        auto* escape = new QAction(bar);
-        escape->setShortcut(QKeySequence(Qt::Key_Escape));
-        escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        bar->addAction(escape);
-        connect(escape, &QAction::triggered, bar, [this, bar] {
-            bar->hide();
-            if (DocumentWindow* doc = m_main.activeDocument())
-                doc->CodeMax()->setFocus();
+        m_findBar = new FindBar([this]() -> CodeEditor* {
+            DocumentWindow* doc = m_main.activeDocument();
+            return doc ? doc->CodeMax() : nullptr;
         });
-        m_findBar = bar;
-        m_main.placeFindBar(bar);
+        connect(m_findBar, &FindBar::message, this, [this](const QString& text) { m_main.setPanelText(2, text); });
+        m_main.placeFindBar(m_findBar);
     }
-    if (DocumentWindow* doc = m_main.activeDocument()) {
-        const QString selected = doc->CodeMax()->SelText();
-        if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')))
-            m_findText->setText(selected);
-    }
-    m_replaceRow->setVisible(replace);
-    m_findBar->show();
-    m_findText->setFocus();
-    m_findText->selectAll();
+    m_findBar->open(replace);
 }
 
 bool EditingCommands::findNext(bool backwards)
 {
-    DocumentWindow* doc = m_main.activeDocument();
-    if (!doc || !m_findText || m_findText->text().isEmpty())
-        return false;
-    CodeEditor* e = doc->CodeMax();
-    e->SetFindText(m_findText->text());
-    e->SetFindMatchCase(m_matchCase->isChecked());
-    const bool found = backwards ? e->FindPrevious() : e->FindNext();
-    m_main.setPanelText(2, found ? QString() : QStringLiteral("Text „%1“ nebyl nalezen.").arg(m_findText->text()));
-    return found;
+    return m_findBar && m_findBar->findNext(backwards);
 }
 
 void EditingCommands::replaceOne()
 {
-    DocumentWindow* doc = m_main.activeDocument();
-    if (!doc || !m_findText || m_findText->text().isEmpty())
-        return;
-    CodeEditor* e = doc->CodeMax();
-    const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (e->SelText().compare(m_findText->text(), cs) == 0)
-        e->SetSelText(m_replaceText->text());
-    findNext(false);
+    if (m_findBar)
+        m_findBar->replaceOne();
 }
 
 int EditingCommands::replaceAll()
 {
-    DocumentWindow* doc = m_main.activeDocument();
-    if (!doc || !m_findText || m_findText->text().isEmpty())
-        return 0;
-    CodeEditor* e = doc->CodeMax();
-    const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QString text = e->Text();
-    const int count = int(text.count(m_findText->text(), cs));
-    if (count > 0) {
-        text.replace(m_findText->text(), m_replaceText->text(), cs);
-        const QByteArray bytes = text.toUtf8();
-        // The whole replacement is one step of the undo history.
-        e->beginUndoAction();
-        e->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L, e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-        e->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-        e->endUndoAction();
-    }
-    m_main.setPanelText(2, QStringLiteral("Nahrazeno výskytů: %1").arg(count));
-    return count;
-}
-
-bool EditingCommands::goToLine(CodeEditor* editor, const QString& text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    editor->SetCaretPos(n - 1, 0);
-    return true;
+    return m_findBar ? m_findBar->replaceAll() : 0;
 }
 
 void EditingCommands::deleteEmptyLines(CodeEditor* editor)
@@ -587,10 +478,10 @@ void EditingCommands::refresh(CommandEvent event)
         activityOf(doc->DHTMLEdit()) = DesignActivity{};
     const bool positioning = event == CommandEvent::SwitchedToDesign || event == CommandEvent::DesignClicked;
     apply(commandStatesFor(event, view, status(positioning)));
-    if (event == CommandEvent::DocumentActivated && doc && m_cboLang) {
+    if (event == CommandEvent::DocumentActivated && doc && m_languageBox) {
         // The language list shows the active editor's language.
-        const int index = m_cboLang->findText(doc->CodeMax()->Language(), Qt::MatchFixedString);
-        m_cboLang->setCurrentIndex(index);
+        const int index = m_languageBox->findText(doc->CodeMax()->Language(), Qt::MatchFixedString);
+        m_languageBox->setCurrentIndex(index);
     }
 }
 

@@ -9,9 +9,7 @@
 #include <initializer_list>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -22,6 +20,7 @@ namespace velvane {
 class CodeEditor;
 class DesignView;
 class DocumentWindow;
+class FindBar;
 class MainWindow;
 
 // The menus "Úpravy", "Hledat", "Záložky" and "Makra", the main and design
@@ -36,18 +35,17 @@ public:
     void buildMenus(QMenuBar* bar);
     void buildMainToolbar(QToolBar* toolbar);
     void buildDesignToolbar(QToolBar* toolbar);
-    QWidget* findBar() const { return m_findBar; }
+    QWidget* findBar() const;
     QMenu* editMenu() const { return m_editMenu; }
-    QComboBox* languageBox() const { return m_cboLang; }
+    QComboBox* languageBox() const { return m_languageBox; }
 
     // Shows the find bar, for replacing too when replace is true.
     void showFindBar(bool replace);
+    // The find bar's actions; nothing happens before the bar was first shown.
     bool findNext(bool backwards);
     int replaceAll();
     void replaceOne();
 
-    // Go to line n (from 1) of the active code editor; false when n is not a whole number.
-    static bool goToLine(CodeEditor* editor, const QString& text);
     // Removes the blank lines of the editor's text as one undoable edit.
     static void deleteEmptyLines(CodeEditor* editor);
 
@@ -84,14 +82,10 @@ private:
 
     MainWindow& m_main;
     QMenu* m_editMenu = nullptr;
-    QPointer<QWidget> m_findBar;
-    QLineEdit* m_findText = nullptr;
-    QLineEdit* m_replaceText = nullptr;
-    QCheckBox* m_matchCase = nullptr;
-    QWidget* m_replaceRow = nullptr;
+    QPointer<FindBar> m_findBar;
     QToolBar* m_mainToolbar = nullptr;
     QToolBar* m_designToolbar = nullptr;
-    QComboBox* m_cboLang = nullptr;
+    QComboBox* m_languageBox = nullptr;
     QHash<QString, QPointer<QObject>> m_stateTargets;
     QHash<const QObject*, DesignActivity> m_designActivity;
 };

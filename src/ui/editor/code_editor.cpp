@@ -4,6 +4,8 @@
 #include "core/commands/command_ids.h"
 #include "core/editor/lexer.h"
 #include "ui/editor/editor_accessibility.h"
+#include "ui/editor/editor_bookmarks.h"
+#include "ui/editor/editor_macros.h"
 #include "ui/editor/syntax_lexer.h"
 
 #include <QContextMenuEvent>
@@ -18,9 +20,6 @@
 #ifdef QT_NO_KEYWORDS
 #define slots Q_SLOTS
 #endif
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
-#include <Qsci/qscimacro.h>
 #include <Qsci/qsciprinter.h>
 #ifdef QT_NO_KEYWORDS
 #undef slots
@@ -35,39 +34,6 @@
 namespace velvane {
 
 namespace {
-
-// Command numbers that have a key binding, and the QScintilla command whose
-// keys they own. Keys of commands not run by Scintilla itself are handled in
-// CodeEditor::keyPressEvent (Scintilla's case mapping knows only ASCII).
-struct KeyedCommand {
-    EditorCommand command;
-    QsciCommand::Command qsci;
-    bool runByScintilla;
-};
-
-constexpr KeyedCommand kKeyedCommands[] = {
-    {EditorCommand::UpperCase, QsciCommand::SelectionUpperCase, false},
-    {EditorCommand::Undo, QsciCommand::Undo, true},
-    {EditorCommand::SelectAll, QsciCommand::SelectAll, true},
-    {EditorCommand::Redo, QsciCommand::Redo, true},
-    {EditorCommand::Paste, QsciCommand::Paste, true},
-    {EditorCommand::LowerCase, QsciCommand::SelectionLowerCase, false},
-    {EditorCommand::LineUp, QsciCommand::LineUp, true},
-    {EditorCommand::LineDown, QsciCommand::LineDown, true},
-    {EditorCommand::DeleteLine, QsciCommand::LineDelete, true},
-    {EditorCommand::CutLine, QsciCommand::LineCut, true},
-    {EditorCommand::DocumentStart, QsciCommand::DocumentStart, true},
-    {EditorCommand::DocumentEnd, QsciCommand::DocumentEnd, true},
-    {EditorCommand::Delete, QsciCommand::Delete, true},
-    {EditorCommand::Cut, QsciCommand::SelectionCut, true},
-    {EditorCommand::Copy, QsciCommand::SelectionCopy, true},
-};
-
-bool RunByScintilla(int command)
-{
-    return std::any_of(std::begin(kKeyedCommands), std::end(kKeyedCommands),
-                       [command](const KeyedCommand& k) { return commandNumber(k.command) == command && k.runByScintilla; });
-}
 
 // The look before any settings are applied; -1 where the system's colours serve.
 constexpr std::array<int, CodeEditor::ElementCount> kDefaultColours{
@@ -90,6 +56,7 @@ constexpr std::array<int, CodeEditor::ElementCount> kDefaultColours{
 };
 
 constexpr int kBookmarkMarginWidth = 16;
+static_assert(CodeEditor::BookmarkMarker == EditorBookmarks::Marker && CodeEditor::BookmarkMargin == EditorBookmarks::Margin);
 
 // A style that looks like plain text (style 0), for long lines (see
 // CodeEditor::SegmentLongLine).
@@ -115,188 +82,6 @@ bool IsBlankText(const QByteArray& line)
 
 }  // namespace
 
-// ---- CodeEditorGlobals -------------------------------------------------------
-
-CodeEditorGlobals::CodeEditorGlobals() = default;
-
-CodeEditorGlobals& CodeEditorGlobals::Instance()
-{
-    static CodeEditorGlobals* instance = new CodeEditorGlobals;  // lives as long as the program
-    return *instance;
-}
-
-void CodeEditorGlobals::EnsureHotkeys(QsciScintilla* pristine)
-{
-    if (m_hotkeysReady)
-        return;
-    m_hotkeysReady = true;
-    if (!m_defaultHotkeys) {
-        std::optional<QsciScintilla> probe;
-        if (!pristine)
-            pristine = &probe.emplace();
-        QHash<int, QList<int>> defaults;
-        for (const KeyedCommand& k : kKeyedCommands) {
-            QList<int> keys;
-            if (QsciCommand* c = pristine->standardCommands()->find(k.qsci)) {
-                if (c->key())
-                    keys.append(c->key());
-                if (c->alternateKey())
-                    keys.append(c->alternateKey());
-            }
-            defaults.insert(commandNumber(k.command), keys);
-        }
-        m_defaultHotkeys = defaults;
-    }
-    m_hotkeys = *m_defaultHotkeys;
-    for (int command : std::exchange(m_unboundCommands, {}))
-        RemoveHotkeysOf(command);
-}
-
-void CodeEditorGlobals::Initialize()
-{
-    CodeEditorGlobals& g = Instance();
-    g.m_hotkeysReady = false;
-    g.m_unboundCommands.clear();
-    g.m_macros.fill(QString());
-    g.m_nextMacroSlot = 1;
-    Q_EMIT g.hotkeysChanged();
-    RemoveAllLanguages();
-}
-
-void CodeEditorGlobals::RemoveHotkeysOf(int command)
-{
-    CodeEditorGlobals& g = Instance();
-    if (!g.m_hotkeysReady) {
-        g.m_unboundCommands.append(command);
-        return;
-    }
-    for (int n = HotkeyCount(command) - 1; n >= 0; --n)
-        RemoveHotkey(HotkeyAt(command, n));
-}
-
-int CodeEditorGlobals::HotkeyCount(int command)
-{
-    CodeEditorGlobals& g = Instance();
-    g.EnsureHotkeys();
-    return int(g.m_hotkeys.value(command).size());
-}
-
-QKeySequence CodeEditorGlobals::HotkeyAt(int command, int n)
-{
-    CodeEditorGlobals& g = Instance();
-    g.EnsureHotkeys();
-    const QList<int> keys = g.m_hotkeys.value(command);
-    if (n < 0 || n >= keys.size())
-        return {};
-    return QKeySequence(QKeyCombination::fromCombined(keys.at(n)));
-}
-
-bool CodeEditorGlobals::RemoveHotkey(const QKeySequence& binding)
-{
-    if (binding.isEmpty())
-        return false;
-    CodeEditorGlobals& g = Instance();
-    g.EnsureHotkeys();
-    const int key = binding[0].toCombined();
-    bool removed = false;
-    for (QList<int>& keys : g.m_hotkeys)
-        removed = keys.removeAll(key) > 0 || removed;
-    if (removed)
-        Q_EMIT g.hotkeysChanged();
-    return removed;
-}
-
-int CodeEditorGlobals::CommandForKey(int combinedKey)
-{
-    CodeEditorGlobals& g = Instance();
-    g.EnsureHotkeys();
-    for (auto it = g.m_hotkeys.cbegin(); it != g.m_hotkeys.cend(); ++it) {
-        if (it.value().contains(combinedKey))
-            return it.key();
-    }
-    return 0;
-}
-
-QList<int> CodeEditorGlobals::Hotkeys(int command)
-{
-    CodeEditorGlobals& g = Instance();
-    g.EnsureHotkeys();
-    return g.m_hotkeys.value(command);
-}
-
-void CodeEditorGlobals::AddLanguage(const QString& name, const QVariant& definition)
-{
-    if (name.isEmpty())
-        return;
-    CodeEditorGlobals& g = Instance();
-    for (auto& entry : g.m_languages) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry = {name, definition};
-            Q_EMIT g.languagesChanged();
-            return;
-        }
-    }
-    g.m_languages.append({name, definition});
-    Q_EMIT g.languagesChanged();
-}
-
-void CodeEditorGlobals::RemoveAllLanguages()
-{
-    CodeEditorGlobals& g = Instance();
-    if (g.m_languages.isEmpty())
-        return;
-    g.m_languages.clear();
-    Q_EMIT g.languagesChanged();
-}
-
-QStringList CodeEditorGlobals::LanguageNames()
-{
-    QStringList names;
-    for (const auto& entry : Instance().m_languages)
-        names.append(entry.first);
-    return names;
-}
-
-QString CodeEditorGlobals::FindLanguage(const QString& name)
-{
-    for (const auto& entry : Instance().m_languages) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.first;
-    }
-    return {};
-}
-
-QVariant CodeEditorGlobals::LanguageDefinition(const QString& name)
-{
-    for (const auto& entry : Instance().m_languages) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.second;
-    }
-    return {};
-}
-
-QString CodeEditorGlobals::Macro(int slot)
-{
-    if (slot < 1 || slot > MacroSlotCount)
-        return {};
-    return Instance().m_macros[size_t(slot - 1)];
-}
-
-int CodeEditorGlobals::StoreMacro(const QString& macro)
-{
-    CodeEditorGlobals& g = Instance();
-    const int slot = g.m_nextMacroSlot;
-    g.m_macros[size_t(slot - 1)] = macro;
-    g.m_nextMacroSlot = slot % MacroSlotCount + 1;
-    return slot;
-}
-
-void RemoveDefaultHotkeys()
-{
-    for (int command : RemovedHotkeyCommands)
-        CodeEditorGlobals::RemoveHotkeysOf(command);
-}
-
 // ---- CodeEditor --------------------------------------------------------------
 
 CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
@@ -307,7 +92,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     QuietenEditor(*this);
     // Layouts are kept for every line on screen, not only the caret's: the
     // caret's blink must not lay a long line out again.
-    Sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 
     m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     m_colours = kDefaultColours;
@@ -315,11 +100,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
 
     setMarginType(LineNumberMargin, NumberMargin);
     setMarginMarkerMask(LineNumberMargin, 0);
-    setMarginType(BookmarkMargin, SymbolMarginColor);
-    setMarginMarkerMask(BookmarkMargin, 1 << BookmarkMarker);
-    setMarginSensitivity(BookmarkMargin, true);
     setMarginWidth(2, 0);
-    markerDefine(QsciScintilla::Bookmark, BookmarkMarker);
+    m_bookmarks = new EditorBookmarks(*this);
+    m_macros = new EditorMacros(*this);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int, int, int, int, int, int, int) {
@@ -338,14 +121,6 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
         RefreshLineNumbers();
         ScheduleSelectionCheck();
     });
-    connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
-        if (margin != BookmarkMargin)
-            return;
-        if (markersAtLine(line) & (1u << BookmarkMarker))
-            markerDelete(line, BookmarkMarker);
-        else
-            markerAdd(line, BookmarkMarker);
-    });
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::ApplyHotkeys);
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::languagesChanged, this, &CodeEditor::RefreshSyntax);
 
@@ -357,19 +132,19 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
 
 CodeEditor::~CodeEditor() = default;
 
-long CodeEditor::Sci(unsigned int msg, unsigned long wParam, long lParam) const
+long CodeEditor::sci(unsigned int msg, unsigned long wParam, long lParam) const
 {
     return SendScintilla(msg, wParam, lParam);
 }
 
 int CodeEditor::PositionAt(int line, int col) const
 {
-    const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long end = Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    const long chars = Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
+    const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long chars = sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
     if (col >= chars)
         return int(end);
-    return int(Sci(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), col));
+    return int(sci(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), col));
 }
 
 // Columns are counted from the last one worked out on the same line when that
@@ -377,17 +152,17 @@ int CodeEditor::PositionAt(int line, int col) const
 // would otherwise cost a count of the whole line at every key.
 void CodeEditor::PositionToLineCol(int position, int* line, int* col) const
 {
-    const long l = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
+    const long l = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
     *line = int(l);
     const ColumnMark& mark = m_columnMark;
     if (mark.position >= 0 && mark.line == l && std::abs(position - mark.position) < position - start) {
         if (position >= mark.position)
-            *col = mark.column + int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(mark.position), position));
+            *col = mark.column + int(sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(mark.position), position));
         else
-            *col = mark.column - int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), mark.position));
+            *col = mark.column - int(sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), mark.position));
     } else {
-        *col = int(Sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position));
+        *col = int(sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position));
     }
     m_columnMark = {position, l, *col};
 }
@@ -396,7 +171,7 @@ void CodeEditor::PositionToLineCol(int position, int* line, int* col) const
 
 QString CodeEditor::Text() const
 {
-    const long length = Sci(SCI_GETLENGTH);
+    const long length = sci(SCI_GETLENGTH);
     const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return QString::fromUtf8(bytes, length);
 }
@@ -405,14 +180,14 @@ QByteArray CodeEditor::TextUtf8() const
 {
     // The two sides of Scintilla's gap, read where they are: asking for one
     // piece would move the gap, megabytes that the next key moves back.
-    const long length = Sci(SCI_GETLENGTH);
-    const long gap = std::clamp(Sci(SCI_GETGAPPOSITION), 0L, length);
+    const long length = sci(SCI_GETLENGTH);
+    const long gap = std::clamp(sci(SCI_GETGAPPOSITION), 0L, length);
     QByteArray text(length, Qt::Uninitialized);
     if (gap > 0)
-        std::memcpy(text.data(), reinterpret_cast<const char*>(Sci(SCI_GETRANGEPOINTER, 0, gap)), size_t(gap));
+        std::memcpy(text.data(), reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, 0, gap)), size_t(gap));
     if (length > gap)
         std::memcpy(text.data() + gap,
-                    reinterpret_cast<const char*>(Sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), length - gap)),
+                    reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), length - gap)),
                     size_t(length - gap));
     return text;
 }
@@ -427,10 +202,10 @@ void CodeEditor::SetTextUtf8(const QByteArray& bytes)
     // SCI_SETTEXT stops at the first NUL; appending keeps binary input whole.
     const bool readOnly = isReadOnly();
     setReadOnly(false);
-    Sci(SCI_CLEARALL);
+    sci(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    Sci(SCI_EMPTYUNDOBUFFER);
-    Sci(SCI_GOTOPOS, 0);
+    sci(SCI_EMPTYUNDOBUFFER);
+    sci(SCI_GOTOPOS, 0);
     setReadOnly(readOnly);
     CheckLongLines(true);
     ScheduleSelectionCheck();
@@ -467,13 +242,13 @@ bool CodeEditor::LoadFile(const QString& path)
 
 bool CodeEditor::SaveFile(const QString& path, bool clearUndo)
 {
-    const long length = Sci(SCI_GETLENGTH);
+    const long length = sci(SCI_GETLENGTH);
     const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     if (!writeFileSafely(path, QByteArrayView(bytes, length)).ok)
         return false;
     setModified(false);
     if (clearUndo)
-        Sci(SCI_EMPTYUNDOBUFFER);
+        sci(SCI_EMPTYUNDOBUFFER);
     return true;
 }
 
@@ -484,7 +259,7 @@ bool CodeEditor::Modified() const
 
 int CodeEditor::LineCount() const
 {
-    return int(Sci(SCI_GETLINECOUNT));
+    return int(sci(SCI_GETLINECOUNT));
 }
 
 QString CodeEditor::EolString() const
@@ -514,8 +289,8 @@ QString CodeEditor::WithDocumentEols(const QString& text) const
 
 SelectionRange CodeEditor::GetSel(bool normalised) const
 {
-    long anchor = Sci(SCI_GETANCHOR);
-    long caret = Sci(SCI_GETCURRENTPOS);
+    long anchor = sci(SCI_GETANCHOR);
+    long caret = sci(SCI_GETCURRENTPOS);
     if (normalised && anchor > caret)
         std::swap(anchor, caret);
     SelectionRange range;
@@ -540,18 +315,18 @@ bool CodeEditor::SetCaretPos(int line, int col)
 {
     if (line < 0 || line >= LineCount() || col < 0)
         return false;
-    Sci(SCI_GOTOPOS, static_cast<unsigned long>(PositionAt(line, col)));
+    sci(SCI_GOTOPOS, static_cast<unsigned long>(PositionAt(line, col)));
     // Later moves up and down keep this column.
-    Sci(SCI_CHOOSECARETX);
+    sci(SCI_CHOOSECARETX);
     ScheduleSelectionCheck();
     return true;
 }
 
 void CodeEditor::ShowPosition(int position)
 {
-    const long line = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    Sci(SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
-    Sci(SCI_SCROLLCARET);
+    const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    sci(SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+    sci(SCI_SCROLLCARET);
 }
 
 // ---- search --------------------------------------------------------------------
@@ -599,24 +374,24 @@ bool CodeEditor::Find(bool forward)
             at = at > 0 ? text.lastIndexOf(m_findText, at - 1, cs) : -1;
         return at;
     };
-    auto toUnits = [&](long bytePos) { return qsizetype(Sci(SCI_COUNTCODEUNITS, 0, bytePos)); };
+    auto toUnits = [&](long bytePos) { return qsizetype(sci(SCI_COUNTCODEUNITS, 0, bytePos)); };
 
     qsizetype found = -1;
     if (forward) {
-        found = searchForward(toUnits(Sci(SCI_GETSELECTIONEND)));
+        found = searchForward(toUnits(sci(SCI_GETSELECTIONEND)));
         if (found < 0)
             found = searchForward(0);
     } else {
-        found = searchBackward(toUnits(Sci(SCI_GETSELECTIONSTART)));
+        found = searchBackward(toUnits(sci(SCI_GETSELECTIONSTART)));
         if (found < 0)
             found = searchBackward(text.size());
     }
     if (found < 0)
         return false;
-    const long start = Sci(SCI_POSITIONRELATIVECODEUNITS, 0, long(found));
-    const long end = Sci(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), long(length));
-    Sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
-    Sci(SCI_CHOOSECARETX);
+    const long start = sci(SCI_POSITIONRELATIVECODEUNITS, 0, long(found));
+    const long end = sci(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), long(length));
+    sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    sci(SCI_CHOOSECARETX);
     ShowPosition(int(end));
     ScheduleSelectionCheck();
     return true;
@@ -632,9 +407,9 @@ bool CodeEditor::ExecuteCmd(int n)
         m_repeatCount = 1;
     if (times > 1)
         beginUndoAction();
-    bool known = RunCommand(n);
+    bool known = runCommand(n);
     for (int i = 1; known && i < times; ++i)
-        RunCommand(n);
+        runCommand(n);
     if (times > 1)
         endUndoAction();
     ScheduleSelectionCheck();
@@ -642,7 +417,7 @@ bool CodeEditor::ExecuteCmd(int n)
     return known;
 }
 
-bool CodeEditor::RunCommand(int n)
+bool CodeEditor::runCommand(int n)
 {
     switch (static_cast<EditorCommand>(n)) {
     case EditorCommand::UpperCase:
@@ -655,7 +430,7 @@ bool CodeEditor::RunCommand(int n)
         undo();
         return true;
     case EditorCommand::SelectAll:
-        Sci(SCI_SELECTALL);
+        sci(SCI_SELECTALL);
         return true;
     case EditorCommand::Redo:
         redo();
@@ -667,16 +442,16 @@ bool CodeEditor::RunCommand(int n)
         ChangeCase(false);
         return true;
     case EditorCommand::LineUp:
-        Sci(SCI_LINEUP);
+        sci(SCI_LINEUP);
         return true;
     case EditorCommand::LineDown:
-        Sci(SCI_LINEDOWN);
+        sci(SCI_LINEDOWN);
         return true;
     case EditorCommand::DeleteLine:
-        Sci(SCI_LINEDELETE);
+        sci(SCI_LINEDELETE);
         return true;
     case EditorCommand::CutLine:
-        Sci(SCI_LINECUT);
+        sci(SCI_LINECUT);
         return true;
     case EditorCommand::Indent:
         IndentLines(true);
@@ -697,16 +472,16 @@ bool CodeEditor::RunCommand(int n)
         Q_EMIT repeatCountRequested();
         return true;
     case EditorCommand::DocumentStart:
-        Sci(SCI_DOCUMENTSTART);
+        sci(SCI_DOCUMENTSTART);
         return true;
     case EditorCommand::DocumentEnd:
-        Sci(SCI_DOCUMENTEND);
+        sci(SCI_DOCUMENTEND);
         return true;
     case EditorCommand::DeleteBlankLines:
         DeleteBlankLines();
         return true;
     case EditorCommand::Delete:
-        Sci(SCI_CLEAR);
+        sci(SCI_CLEAR);
         return true;
     case EditorCommand::Cut:
         cut();
@@ -715,37 +490,25 @@ bool CodeEditor::RunCommand(int n)
         copy();
         return true;
     case EditorCommand::BookmarkToggle:
-        ToggleBookmark();
+        m_bookmarks->toggle();
         return true;
     case EditorCommand::BookmarkPrevious:
-    case EditorCommand::BookmarkNext: {
-        const unsigned mask = 1u << BookmarkMarker;
-        const int caretLine = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
-        int line = -1;
-        if (n == commandNumber(EditorCommand::BookmarkPrevious)) {
-            if (caretLine > 0)
-                line = markerFindPrevious(caretLine - 1, mask);
-            if (line < 0)
-                line = markerFindPrevious(LineCount() - 1, mask);
-        } else {
-            line = markerFindNext(caretLine + 1, mask);
-            if (line < 0)
-                line = markerFindNext(0, mask);
-        }
-        GoToBookmark(line);
+        m_bookmarks->goToPrevious();
         return true;
-    }
+    case EditorCommand::BookmarkNext:
+        m_bookmarks->goToNext();
+        return true;
     case EditorCommand::BookmarkClearAll:
-        markerDeleteAll(BookmarkMarker);
+        m_bookmarks->clear();
         return true;
     case EditorCommand::BookmarkFirst:
-        GoToBookmark(markerFindNext(0, 1u << BookmarkMarker));
+        m_bookmarks->goToFirst();
         return true;
     case EditorCommand::BookmarkLast:
-        GoToBookmark(markerFindPrevious(LineCount() - 1, 1u << BookmarkMarker));
+        m_bookmarks->goToLast();
         return true;
     case EditorCommand::MacroRecord:
-        ToggleMacroRecording();
+        m_macros->toggleRecording();
         return true;
     case EditorCommand::SettingsDialog:
         Q_EMIT settingsDialogRequested();
@@ -755,7 +518,7 @@ bool CodeEditor::RunCommand(int n)
         return true;
     default:
         if (n >= commandNumber(EditorCommand::MacroPlay1) && n <= commandNumber(EditorCommand::MacroPlay10)) {
-            PlayMacro(n - commandNumber(EditorCommand::MacroPlay1) + 1);
+            m_macros->play(n - commandNumber(EditorCommand::MacroPlay1) + 1);
             return true;
         }
         return false;
@@ -764,8 +527,8 @@ bool CodeEditor::RunCommand(int n)
 
 void CodeEditor::ChangeCase(bool upper)
 {
-    const long anchor = Sci(SCI_GETANCHOR);
-    const long caret = Sci(SCI_GETCURRENTPOS);
+    const long anchor = sci(SCI_GETANCHOR);
+    const long caret = sci(SCI_GETCURRENTPOS);
     if (anchor == caret)
         return;
     const QString text = selectedText();
@@ -777,19 +540,19 @@ void CodeEditor::ChangeCase(bool upper)
     const long start = std::min(anchor, caret);
     const long end = start + changed.toUtf8().size();
     if (anchor < caret)
-        Sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
+        sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
     else
-        Sci(SCI_SETSEL, static_cast<unsigned long>(end), start);
+        sci(SCI_SETSEL, static_cast<unsigned long>(end), start);
 }
 
 void CodeEditor::IndentLines(bool indentMore)
 {
-    const long selStart = Sci(SCI_GETSELECTIONSTART);
-    const long selEnd = Sci(SCI_GETSELECTIONEND);
-    const int first = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selStart)));
-    int last = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selEnd)));
+    const long selStart = sci(SCI_GETSELECTIONSTART);
+    const long selEnd = sci(SCI_GETSELECTIONEND);
+    const int first = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selStart)));
+    int last = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selEnd)));
     // A selection ending at a line's start does not take that line in.
-    if (last > first && Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == selEnd)
+    if (last > first && sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == selEnd)
         --last;
     beginUndoAction();
     for (int line = first; line <= last; ++line) {
@@ -808,73 +571,34 @@ void CodeEditor::IndentLines(bool indentMore)
 void CodeEditor::DeleteBlankLines()
 {
     auto lineText = [this](int line) {
-        const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long end = Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
         const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
         return QByteArray::fromRawData(p + start, end - start);
     };
-    const int first = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
+    const int first = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETCURRENTPOS))));
     const int lastLine = LineCount() - 1;
     if (!IsBlankText(lineText(first)))
         return;
     int last = first;
     while (last < lastLine && IsBlankText(lineText(last + 1)))
         ++last;
-    const long from = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long to = last < lastLine ? Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)) : Sci(SCI_GETLENGTH);
+    const long from = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = last < lastLine ? sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)) : sci(SCI_GETLENGTH);
     if (to > from)
-        Sci(SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
-    Sci(SCI_GOTOPOS, static_cast<unsigned long>(from));
+        sci(SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
+    sci(SCI_GOTOPOS, static_cast<unsigned long>(from));
 }
 
 void CodeEditor::DropSelection()
 {
-    const long end = std::max(Sci(SCI_GETANCHOR), Sci(SCI_GETCURRENTPOS));
-    Sci(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
+    const long end = std::max(sci(SCI_GETANCHOR), sci(SCI_GETCURRENTPOS));
+    sci(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
 }
 
-// Recording toggles; each finished non-empty recording takes the next macro
-// slot in turn (see CodeEditorGlobals::StoreMacro).
-void CodeEditor::ToggleMacroRecording()
+bool CodeEditor::IsRecordingMacro() const
 {
-    if (m_recorder) {
-        m_recorder->endRecording();
-        const QString recorded = m_recorder->save();
-        delete m_recorder;
-        m_recorder = nullptr;
-        if (!recorded.isEmpty())
-            CodeEditorGlobals::StoreMacro(recorded);
-        return;
-    }
-    m_recorder = new QsciMacro(this);
-    m_recorder->startRecording();
-}
-
-void CodeEditor::PlayMacro(int slot)
-{
-    const QString recorded = CodeEditorGlobals::Macro(slot);
-    if (recorded.isEmpty())
-        return;
-    QsciMacro macro(recorded, this);
-    beginUndoAction();
-    macro.play();
-    endUndoAction();
-}
-
-void CodeEditor::ToggleBookmark()
-{
-    const int line = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS))));
-    if (markersAtLine(line) & (1u << BookmarkMarker))
-        markerDelete(line, BookmarkMarker);
-    else
-        markerAdd(line, BookmarkMarker);
-}
-
-void CodeEditor::GoToBookmark(int line)
-{
-    if (line < 0)
-        return;
-    SetCaretPos(line, 0);
+    return m_macros->isRecording();
 }
 
 // ---- clipboard and undo ---------------------------------------------------------
@@ -924,7 +648,7 @@ bool CodeEditor::CanCopy() const
 
 bool CodeEditor::CanPaste() const
 {
-    return Sci(SCI_CANPASTE) != 0;
+    return sci(SCI_CANPASTE) != 0;
 }
 
 bool CodeEditor::CanUndo() const
@@ -959,12 +683,12 @@ bool CodeEditor::PrintContents(int /*hdc*/, int flags)
 
 bool CodeEditor::PrintTo(QsciPrinter& printer, bool colour)
 {
-    Sci(SCI_SETPRINTCOLOURMODE, colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE);
+    sci(SCI_SETPRINTCOLOURMODE, colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE);
     int from = -1;
     int to = -1;
     if (static_cast<QPrinter&>(printer).printRange() == QPrinter::Selection && hasSelectedText()) {
-        from = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETSELECTIONSTART))));
-        to = int(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETSELECTIONEND))));
+        from = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETSELECTIONSTART))));
+        to = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETSELECTIONEND))));
     }
     return printer.printRange(this, from, to) != 0;
 }
@@ -1010,7 +734,7 @@ void CodeEditor::RefreshSyntax()
         if (m_syntax && lexer() == m_syntax) {
             setLexer(nullptr);
             m_syntax->setLanguages({});
-            Sci(SCI_CLEARDOCUMENTSTYLE);
+            sci(SCI_CLEARDOCUMENTSTYLE);
             ApplyLook();
             if (m_longLines)
                 CheckLongLines(true);
@@ -1095,7 +819,7 @@ void CodeEditor::ApplyMargins()
     setMarginType(LineNumberMargin, custom ? TextMarginRightJustified : NumberMargin);
     if (!custom && m_marginTextsSet) {
         // Clearing visits every line (a notification each): only when texts were set.
-        Sci(SCI_MARGINTEXTCLEARALL);
+        sci(SCI_MARGINTEXTCLEARALL);
         m_marginTextsSet = false;
     }
     const int digits =
@@ -1111,8 +835,8 @@ void CodeEditor::RefreshLineNumbers()
 {
     if (!m_lineNumbering || !CustomLineNumbers())
         return;
-    const long firstVisible = Sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(Sci(SCI_GETFIRSTVISIBLELINE)));
-    const long end = std::min<long>(LineCount(), firstVisible + Sci(SCI_LINESONSCREEN) + 2);
+    const long firstVisible = sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(sci(SCI_GETFIRSTVISIBLELINE)));
+    const long end = std::min<long>(LineCount(), firstVisible + sci(SCI_LINESONSCREEN) + 2);
     for (long line = firstVisible; line < end; ++line) {
         const QByteArray wanted = LineNumberText(int(line)).toUtf8();
         const long length = SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<void*>(nullptr));
@@ -1124,7 +848,7 @@ void CodeEditor::RefreshLineNumbers()
         }
         SendScintilla(SCI_MARGINSETTEXT, static_cast<uintptr_t>(line), wanted.constData());
         m_marginTextsSet = true;
-        Sci(SCI_MARGINSETSTYLE, static_cast<unsigned long>(line), STYLE_LINENUMBER);
+        sci(SCI_MARGINSETSTYLE, static_cast<unsigned long>(line), STYLE_LINENUMBER);
     }
 }
 
@@ -1255,34 +979,33 @@ void CodeEditor::ApplyLook()
         return c < 0 ? FromQColor(fallback) : c;
     };
     auto applyStyleCode = [this](int style, int code, bool withFont) {
-        Sci(SCI_STYLESETBOLD, static_cast<unsigned long>(style), (withFont && m_fontBold) || (code & FontStyleBold));
-        Sci(SCI_STYLESETITALIC, static_cast<unsigned long>(style), (withFont && m_fontItalic) || (code & FontStyleItalic));
-        Sci(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(style),
+        sci(SCI_STYLESETBOLD, static_cast<unsigned long>(style), (withFont && m_fontBold) || (code & FontStyleBold));
+        sci(SCI_STYLESETITALIC, static_cast<unsigned long>(style), (withFont && m_fontItalic) || (code & FontStyleItalic));
+        sci(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(style),
             (withFont && m_fontUnderline) || (code & FontStyleUnderline));
     };
 
     const QByteArray face = m_fontName.toUtf8();
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), face.constData());
-    Sci(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(m_fontSize * 100 + 0.5));
+    sci(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(m_fontSize * 100 + 0.5));
     applyStyleCode(STYLE_DEFAULT, 0, true);
-    Sci(SCI_STYLESETFORE, STYLE_DEFAULT, colourOr(ElementText, pal.color(QPalette::Text)));
-    Sci(SCI_STYLESETBACK, STYLE_DEFAULT, colourOr(ElementWindow, pal.color(QPalette::Base)));
-    Sci(SCI_STYLECLEARALL);
+    sci(SCI_STYLESETFORE, STYLE_DEFAULT, colourOr(ElementText, pal.color(QPalette::Text)));
+    sci(SCI_STYLESETBACK, STYLE_DEFAULT, colourOr(ElementWindow, pal.color(QPalette::Base)));
+    sci(SCI_STYLECLEARALL);
 
     if (m_colours[ElementTextBk] >= 0)
-        Sci(SCI_STYLESETBACK, 0, m_colours[ElementTextBk]);
+        sci(SCI_STYLESETBACK, 0, m_colours[ElementTextBk]);
     applyStyleCode(0, m_styles[StyleText], true);
     ApplySyntaxStyles();
 
-    Sci(SCI_STYLESETFORE, STYLE_LINENUMBER, colourOr(ElementLineNumber, pal.color(QPalette::ButtonText)));
-    Sci(SCI_STYLESETBACK, STYLE_LINENUMBER, colourOr(ElementLineNumberBk, pal.color(QPalette::Button)));
+    sci(SCI_STYLESETFORE, STYLE_LINENUMBER, colourOr(ElementLineNumber, pal.color(QPalette::ButtonText)));
+    sci(SCI_STYLESETBACK, STYLE_LINENUMBER, colourOr(ElementLineNumberBk, pal.color(QPalette::Button)));
     applyStyleCode(STYLE_LINENUMBER, m_styles[StyleLineNumber], false);
 
     setMarginBackgroundColor(BookmarkMargin, ToQColor(colourOr(ElementLeftMargin, pal.color(QPalette::Button))));
     const int bookmark = m_colours[ElementBookmark] < 0 ? kDefaultColours[ElementBookmark] : m_colours[ElementBookmark];
     const int bookmarkBk = m_colours[ElementBookmarkBk] < 0 ? kDefaultColours[ElementBookmarkBk] : m_colours[ElementBookmarkBk];
-    setMarkerBackgroundColor(ToQColor(bookmark), BookmarkMarker);
-    setMarkerForegroundColor(ToQColor(bookmarkBk), BookmarkMarker);
+    m_bookmarks->setColours(ToQColor(bookmark), ToQColor(bookmarkBk));
 
     if (m_colours[ElementHighlightedLine] >= 0 && !m_longLines) {
         setCaretLineVisible(true);
@@ -1308,12 +1031,12 @@ void CodeEditor::ApplySyntaxStyles()
         const auto style = static_cast<unsigned long>(k);
         const int fore = m_colours[size_t(ElementText + 2 * k)];
         const int paper = m_colours[size_t(ElementTextBk + 2 * k)];
-        Sci(SCI_STYLESETFORE, style, fore >= 0 ? fore : text);
-        Sci(SCI_STYLESETBACK, style, paper >= 0 ? paper : back);
+        sci(SCI_STYLESETFORE, style, fore >= 0 ? fore : text);
+        sci(SCI_STYLESETBACK, style, paper >= 0 ? paper : back);
         const int code = m_styles[size_t(k)];
-        Sci(SCI_STYLESETBOLD, style, m_fontBold || (code & FontStyleBold));
-        Sci(SCI_STYLESETITALIC, style, m_fontItalic || (code & FontStyleItalic));
-        Sci(SCI_STYLESETUNDERLINE, style, m_fontUnderline || (code & FontStyleUnderline));
+        sci(SCI_STYLESETBOLD, style, m_fontBold || (code & FontStyleBold));
+        sci(SCI_STYLESETITALIC, style, m_fontItalic || (code & FontStyleItalic));
+        sci(SCI_STYLESETUNDERLINE, style, m_fontUnderline || (code & FontStyleUnderline));
     }
     const std::pair<unsigned int, unsigned int> copied[] = {{SCI_STYLEGETFORE, SCI_STYLESETFORE},
                                                             {SCI_STYLEGETBACK, SCI_STYLESETBACK},
@@ -1321,30 +1044,14 @@ void CodeEditor::ApplySyntaxStyles()
                                                             {SCI_STYLEGETITALIC, SCI_STYLESETITALIC},
                                                             {SCI_STYLEGETUNDERLINE, SCI_STYLESETUNDERLINE}};
     for (const auto& [get, set] : copied)
-        Sci(set, kPlainTwinStyle, Sci(get, 0));
+        sci(set, kPlainTwinStyle, sci(get, 0));
 }
 
 // ---- key bindings -------------------------------------------------------------------
 
 void CodeEditor::ApplyHotkeys()
 {
-    QsciCommandSet* set = standardCommands();
-    // Clear first: moving a key between a command's two slots must not unbind it.
-    for (const KeyedCommand& k : kKeyedCommands) {
-        if (QsciCommand* c = set->find(k.qsci)) {
-            c->setKey(0);
-            c->setAlternateKey(0);
-        }
-    }
-    for (const KeyedCommand& k : kKeyedCommands) {
-        if (!k.runByScintilla)
-            continue;
-        if (QsciCommand* c = set->find(k.qsci)) {
-            const QList<int> keys = CodeEditorGlobals::Hotkeys(commandNumber(k.command));
-            c->setKey(keys.value(0));
-            c->setAlternateKey(keys.value(1));
-        }
-    }
+    applyHotkeys(*this);
 }
 
 bool CodeEditor::event(QEvent* e)
@@ -1352,7 +1059,7 @@ bool CodeEditor::event(QEvent* e)
     // Keys we run ourselves must beat the window's shortcuts, as Scintilla's do.
     if (e->type() == QEvent::ShortcutOverride) {
         const int command = CodeEditorGlobals::CommandForKey(CombinedKey(static_cast<QKeyEvent*>(e)));
-        if (command && !RunByScintilla(command)) {
+        if (command && !isRunByScintilla(command)) {
             e->accept();
             return true;
         }
@@ -1373,7 +1080,7 @@ bool CodeEditor::viewportEvent(QEvent* e)
 void CodeEditor::keyPressEvent(QKeyEvent* e)
 {
     const int command = CodeEditorGlobals::CommandForKey(CombinedKey(e));
-    if (command && !RunByScintilla(command)) {
+    if (command && !isRunByScintilla(command)) {
         ExecuteCmd(command);
         e->accept();
         return;
@@ -1442,15 +1149,15 @@ void CodeEditor::FlushTextChange()
 void CodeEditor::CheckLongLines(bool wholeDocument)
 {
     auto isLong = [this](long line) {
-        return Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
-                   - Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
+        return sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
+                   - sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
                >= LongLineBytes;
     };
     bool longLines = m_longLines && !wholeDocument;
     if (wholeDocument) {
         // Read in place: asking Scintilla for each of a million lines costs
         // more. Only a stretch between LFs that is long can hold a long line.
-        const long length = Sci(SCI_GETLENGTH);
+        const long length = sci(SCI_GETLENGTH);
         const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
         std::vector<long> found;
         const char* const end = text ? text + length : text;
@@ -1461,7 +1168,7 @@ void CodeEditor::CheckLongLines(bool wholeDocument)
                 const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(to - start)));
                 const char* lineEnd = cr ? cr : to;
                 if (lineEnd - start >= LongLineBytes)
-                    found.push_back(Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start - text)));
+                    found.push_back(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start - text)));
                 if (!cr)
                     break;
                 start = cr + 1;
@@ -1472,7 +1179,7 @@ void CodeEditor::CheckLongLines(bool wholeDocument)
             SegmentLongLine(line);
         longLines = !found.empty();
     } else {
-        const long caretLine = Sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Sci(SCI_GETCURRENTPOS)));
+        const long caretLine = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETCURRENTPOS)));
         if (isLong(caretLine)) {
             longLines = true;
             if (!IsSegmented(caretLine))
@@ -1482,11 +1189,11 @@ void CodeEditor::CheckLongLines(bool wholeDocument)
     if (longLines == m_longLines)
         return;
     m_longLines = longLines;
-    Sci(SCI_SETPOSITIONCACHE, longLines ? kLongLinePieceCache : kDefaultPieceCache);
+    sci(SCI_SETPOSITIONCACHE, longLines ? kLongLinePieceCache : kDefaultPieceCache);
     if (longLines) {
         // setWrapMode would also choose QScintilla's layout cache.
-        Sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
-        Sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+        sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     }
     ApplyLook();
 }
@@ -1499,10 +1206,10 @@ void CodeEditor::CheckLongLines(bool wholeDocument)
 // lexer colours the line's head over it.
 void CodeEditor::SegmentLongLine(long line)
 {
-    const long start = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long length = Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
+    const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long length = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
     const auto* text =
-        reinterpret_cast<const unsigned char*>(Sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+        reinterpret_cast<const unsigned char*>(sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
     if (!text || length <= 0)
         return;
     std::vector<char> styles(size_t(length), 0);
@@ -1521,19 +1228,19 @@ void CodeEditor::SegmentLongLine(long line)
         ++piece;
         inWord = word;
     }
-    const long endStyled = Sci(SCI_GETENDSTYLED);
-    Sci(SCI_STARTSTYLING, static_cast<unsigned long>(start));
+    const long endStyled = sci(SCI_GETENDSTYLED);
+    sci(SCI_STARTSTYLING, static_cast<unsigned long>(start));
     SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(length), styles.data());
     // The lexer still colours the line's head.
-    Sci(SCI_STARTSTYLING, static_cast<unsigned long>(std::min(endStyled, start)));
+    sci(SCI_STARTSTYLING, static_cast<unsigned long>(std::min(endStyled, start)));
 }
 
 bool CodeEditor::IsSegmented(long line) const
 {
-    const long from = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + LongLineBytes;
-    const long to = std::min(from + 4 * kLongLinePiece, Sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    const long from = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + LongLineBytes;
+    const long to = std::min(from + 4 * kLongLinePiece, sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
     for (long pos = from; pos < to; ++pos) {
-        if (Sci(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) != 0)
+        if (sci(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) != 0)
             return true;
     }
     return false;
@@ -1543,8 +1250,8 @@ void CodeEditor::CheckSelection()
 {
     m_checkPending = false;
     FlushTextChange();
-    const long pos = Sci(SCI_GETCURRENTPOS);
-    const long anchor = Sci(SCI_GETANCHOR);
+    const long pos = sci(SCI_GETCURRENTPOS);
+    const long anchor = sci(SCI_GETANCHOR);
     if (pos == m_lastPos && anchor == m_lastAnchor && m_textVersion == m_lastTextVersion)
         return;
     const bool edited = m_textVersion != m_lastTextVersion;

@@ -2,27 +2,26 @@
 // command numbers and events the rest of the program drives it with.
 #pragma once
 
-#include <QHash>
-#include <QKeySequence>
-#include <QList>
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
-#include <QStringList>
-#include <QVariant>
 
 #include "core/commands/command_ids.h"
+#include "ui/editor/code_editor_globals.h"
 #include "ui/editor/qscintilla.h"
 
 #include <array>
-#include <optional>
 #include <functional>
 
 class QPrinter;
-class QsciMacro;
 class QsciPrinter;
 
 namespace velvane {
 
+class EditorBookmarks;
+class EditorMacros;
 class SyntaxLexer;
 
 // Lines and columns are zero-based and count characters (code points).
@@ -33,81 +32,6 @@ struct SelectionRange {
     int endCol = 0;
     friend bool operator==(const SelectionRange&, const SelectionRange&) = default;
 };
-
-// Commands whose default shortcuts are taken away at start-up, so that the
-// main window's menu shortcuts reach the menus.
-inline constexpr std::array<int, 8> RemovedHotkeyCommands{
-    commandNumber(EditorCommand::Cut),      commandNumber(EditorCommand::Paste),
-    commandNumber(EditorCommand::Copy),     commandNumber(EditorCommand::CutLine),
-    commandNumber(EditorCommand::Undo),     commandNumber(EditorCommand::Redo),
-    commandNumber(EditorCommand::DeleteLine), commandNumber(EditorCommand::SetRepeatCount)};
-
-// State shared by every editor: shortcut bindings, registered languages and
-// recorded macros.
-class CodeEditorGlobals : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int MacroSlotCount = 10;
-
-    static CodeEditorGlobals& Instance();
-
-    // Back to the start-up state: default shortcuts, no languages, no macros.
-    static void Initialize();
-
-    // Shortcuts bound to a command number; a binding is one key combination.
-    static int HotkeyCount(int command);
-    static QKeySequence HotkeyAt(int command, int n);
-    // Removes the binding from whichever command has it; false when none had.
-    static bool RemoveHotkey(const QKeySequence& binding);
-    // Removes every binding the command has. Before the first editor exists
-    // this is noted and done when the bindings are first needed, so that
-    // start-up need not make a throw-away editor to learn the defaults.
-    static void RemoveHotkeysOf(int command);
-    // The command bound to a key combination, 0 for none.
-    static int CommandForKey(int combinedKey);
-    // A command's bindings as combined Qt key codes.
-    static QList<int> Hotkeys(int command);
-
-    // Languages are kept by name (compared ignoring case); a later one of the
-    // same name replaces the earlier. A definition holding a LanguagePtr
-    // (core/editor/lexer.h) colours the editors that use it; any other value
-    // is kept but colours nothing.
-    static void AddLanguage(const QString& name, const QVariant& definition);
-    // The preparatory call before languages are registered: forgets them all.
-    static void RemoveAllLanguages();
-    static QStringList LanguageNames();
-    // The registered spelling of a name, empty when it is not registered.
-    static QString FindLanguage(const QString& name);
-    static QVariant LanguageDefinition(const QString& name);
-
-    // Macros in their QsciMacro text form; slots are 1 to MacroSlotCount.
-    static QString Macro(int slot);
-    // Stores into the next slot in turn (1, 2, ... 10, then 1 again) and
-    // returns that slot.
-    static int StoreMacro(const QString& macro);
-
-Q_SIGNALS:
-    void hotkeysChanged();
-    void languagesChanged();
-
-private:
-    friend class CodeEditor;
-    CodeEditorGlobals();
-    // Builds the bindings from QScintilla's defaults, read from pristine (an
-    // editor whose commands nobody changed yet) or a throw-away editor.
-    void EnsureHotkeys(QsciScintilla* pristine = nullptr);
-
-    bool m_hotkeysReady = false;
-    std::optional<QHash<int, QList<int>>> m_defaultHotkeys;
-    QList<int> m_unboundCommands; // RemoveHotkeysOf before the bindings were built
-    QHash<int, QList<int>> m_hotkeys;  // command -> combined Qt keys, in order
-    QList<QPair<QString, QVariant>> m_languages;
-    std::array<QString, MacroSlotCount> m_macros;
-    int m_nextMacroSlot = 1;
-};
-
-// For each command of RemovedHotkeyCommands remove its bindings, last first.
-void RemoveDefaultHotkeys();
 
 class CodeEditor : public QsciScintilla {
     Q_OBJECT
@@ -238,7 +162,10 @@ public:
     void SetRepeatCount(int count) { m_repeatCount = count; }
     int RepeatCount() const { return m_repeatCount; }
 
-    bool IsRecordingMacro() const { return m_recorder != nullptr; }
+    bool IsRecordingMacro() const;
+
+    EditorBookmarks* bookmarks() const { return m_bookmarks; }
+    EditorMacros* macros() const { return m_macros; }
 
     // Clipboard and undo
     void Cut();
@@ -346,18 +273,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    long Sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+    long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int PositionAt(int line, int col) const;
     void PositionToLineCol(int position, int* line, int* col) const;
-    bool RunCommand(int n);
+    bool runCommand(int n);
     void ChangeCase(bool upper);
     void IndentLines(bool indent);
     void DeleteBlankLines();
     void DropSelection();
-    void ToggleMacroRecording();
-    void PlayMacro(int slot);
-    void ToggleBookmark();
-    void GoToBookmark(int line);
     bool Find(bool forward);
     void ShowPosition(int position);
 
@@ -380,7 +303,8 @@ private:
     bool m_findMatchCase = false;
     bool m_findWholeWord = false;
     int m_repeatCount = 1;
-    QsciMacro* m_recorder = nullptr;
+    EditorBookmarks* m_bookmarks = nullptr;
+    EditorMacros* m_macros = nullptr;
     PrintDialogFunction m_printDialog;
 
     QString m_language;
