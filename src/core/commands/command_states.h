@@ -28,6 +28,7 @@ struct DesignActivity {
     bool changed = false; // the page reported an edit
     bool undone = false;  // "Zpět" ran on it
     bool clicked = false; // the user clicked into it (there may be a selection)
+    friend bool operator==(const DesignActivity&, const DesignActivity&) = default;
 };
 
 // What the components of the active document report.
@@ -63,6 +64,7 @@ struct ComponentStatus {
         default: return 0;
         }
     }
+    friend bool operator==(const ComponentStatus&, const ComponentStatus&) = default;
 };
 
 // Everything on or off (pZablokovatVsechnyTlacitka).

@@ -477,7 +477,15 @@ void EditingCommands::refresh(CommandEvent event)
     if (event == CommandEvent::SwitchedToDesign && doc && doc->DHTMLEdit())
         activityOf(doc->DHTMLEdit()) = DesignActivity{};
     const bool positioning = event == CommandEvent::SwitchedToDesign || event == CommandEvent::DesignClicked;
-    apply(commandStatesFor(event, view, status(positioning)));
+    const ComponentStatus s = status(positioning);
+    // Most keys change nothing the states depend on: they apply nothing.
+    const bool editor = event == CommandEvent::CodeEditorChanged;
+    if (editor && m_lastEditorRefresh && m_lastEditorRefresh->doc == doc && m_lastEditorRefresh->view == view
+        && m_lastEditorRefresh->status == s)
+        return;
+    apply(commandStatesFor(event, view, s));
+    if (editor)
+        m_lastEditorRefresh = EditorRefresh{doc, view, s};
     if (event == CommandEvent::DocumentActivated && doc && m_languageBox) {
         // The language list shows the active editor's language.
         const int index = m_languageBox->findText(doc->CodeMax()->Language(), Qt::MatchFixedString);
@@ -510,6 +518,7 @@ QObject* EditingCommands::stateTarget(const QString& name)
 
 void EditingCommands::apply(const CommandStates& states)
 {
+    m_lastEditorRefresh.reset();
     for (const CommandState& st : states) {
         QObject* target = stateTarget(st.name);
         if (auto* m = qobject_cast<QMenu*>(target)) {

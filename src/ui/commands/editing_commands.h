@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <initializer_list>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -87,6 +88,14 @@ private:
     QToolBar* m_designToolbar = nullptr;
     QComboBox* m_languageBox = nullptr;
     QHash<QString, QPointer<QObject>> m_stateTargets;
+    // What the last refresh after a key or caret move applied states for;
+    // cleared whenever states are applied otherwise.
+    struct EditorRefresh {
+        const DocumentWindow* doc = nullptr;
+        int view = 0;
+        ComponentStatus status;
+    };
+    std::optional<EditorRefresh> m_lastEditorRefresh;
     QHash<const QObject*, DesignActivity> m_designActivity;
 };
 
