@@ -8,14 +8,6 @@
 
 #include <QApplication>
 
-#ifdef QT_NO_KEYWORDS
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qscilexerhtml.h>
-#undef slots
-#undef signals
-#endif
-
 #include <cstdio>
 
 namespace {

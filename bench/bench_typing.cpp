@@ -9,11 +9,6 @@
 #include "ui/editor/editor_accessibility.h"
 
 #include <QApplication>
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qscilexerhtml.h>
-#undef slots
-#undef signals
 
 #include <algorithm>
 #include <cstdio>

@@ -12,14 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef QT_NO_KEYWORDS
-#define slots Q_SLOTS
-#endif
-#include <Qsci/qsciprinter.h>
-#ifdef QT_NO_KEYWORDS
-#undef slots
-#endif
-
 using velvane::CodeEditor;
 using velvane::CodeEditorGlobals;
 using velvane::EditorCommand;

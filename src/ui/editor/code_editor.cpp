@@ -17,14 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#ifdef QT_NO_KEYWORDS
-#define slots Q_SLOTS
-#endif
-#include <Qsci/qsciprinter.h>
-#ifdef QT_NO_KEYWORDS
-#undef slots
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>

@@ -2,15 +2,6 @@
 
 #include "ui/editor/qscintilla.h"
 
-#ifdef QT_NO_KEYWORDS
-#define slots Q_SLOTS
-#endif
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
-#ifdef QT_NO_KEYWORDS
-#undef slots
-#endif
-
 #include <algorithm>
 #include <iterator>
 #include <utility>

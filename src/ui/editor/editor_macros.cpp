@@ -2,14 +2,6 @@
 
 #include "ui/editor/code_editor.h"
 
-#ifdef QT_NO_KEYWORDS
-#define slots Q_SLOTS
-#endif
-#include <Qsci/qscimacro.h>
-#ifdef QT_NO_KEYWORDS
-#undef slots
-#endif
-
 namespace velvane {
 
 EditorMacros::EditorMacros(CodeEditor& editor) : QObject(&editor), m_editor(editor) {}

@@ -1,14 +1,19 @@
 #pragma once
 
-// QScintilla's headers use the bare Qt keywords, which this project turns off.
+// QScintilla's headers use the bare Qt keywords, which this project turns
+// off: every QScintilla header the program uses is included here, once.
 #ifdef QT_NO_KEYWORDS
 #define signals Q_SIGNALS
 #define slots Q_SLOTS
+#endif
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercustom.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscimacro.h>
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
+#ifdef QT_NO_KEYWORDS
 #undef slots
 #undef signals
-#else
-#include <Qsci/qscilexercustom.h>
-#include <Qsci/qsciscintilla.h>
 #endif
