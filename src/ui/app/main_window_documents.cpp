@@ -105,16 +105,19 @@ void askAboutOutsideChange(MainWindow& main, DocumentWindow& doc, Prompts& promp
 
 // A design view or preview hands its text over before the document is saved
 // from the code view's text; `go` runs once it has (at once when it could at
-// once), told whether it could. False while it has not answered yet.
-bool whenHandedOver(DocumentWindow* doc, const std::function<void(DocumentWindow&, bool)>& go)
+// once), told whether it could and whether that came only after this call
+// returned. False while it has not answered yet.
+bool whenHandedOver(DocumentWindow* doc, const std::function<void(DocumentWindow&, bool ok, bool late)>& go)
 {
     auto answered = std::make_shared<bool>(false);
+    auto returned = std::make_shared<bool>(false);
     QPointer<DocumentWindow> guard(doc);
-    doc->handOver([guard, go, answered](bool ok) {
+    doc->handOver([guard, go, answered, returned](bool ok) {
         *answered = true;
         if (guard)
-            go(*guard, ok);
+            go(*guard, ok, *returned);
     });
+    *returned = true;
     return *answered;
 }
 
@@ -312,9 +315,8 @@ void MainWindow::saveWhenHandedOver(DocumentWindow* doc, const QString& path,
                                     const std::function<void(DocumentWindow&)>& renamed,
                                     const std::function<void()>& later)
 {
-    auto returned = std::make_shared<bool>(false);
-    const bool answered = whenHandedOver(doc, [this, path, renamed, later, returned](DocumentWindow& saved,
-                                                                                      bool handedOver) {
+    const bool answered = whenHandedOver(doc, [this, path, renamed, later](DocumentWindow& saved, bool handedOver,
+                                                                            bool late) {
         QString problem;
         if (!handedOver) {
             m_saveResult = 1;
@@ -331,10 +333,9 @@ void MainWindow::saveWhenHandedOver(DocumentWindow* doc, const QString& path,
         renamed(saved);
         setPanelText(2, QStringLiteral("Uloženo"));
         saved.pZmenitTitulekOkna(false);
-        if (*returned && later)
+        if (late && later)
             later();
     });
-    *returned = true;
     if (!answered)
         setPanelText(2, kSaveWaits);
 }
