@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    bench::useOwnFolders(dir);
     const QString path = dir.path() + QStringLiteral("/page.htm");
     const QString page = bench::generatedPage(1024 * 1024);
     if (!bench::writeFile(path, page.toUtf8()))

@@ -56,6 +56,9 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("VELVANE_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
     env.insert(QStringLiteral("VELVANE_CONFIG_DIR"), dir.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("VELVANE_TEMP_DIR"), dir.path() + QStringLiteral("/temp"));
+    // Journals left by other runs would be offered and read at start.
+    env.insert(QStringLiteral("VELVANE_RECOVERY_DIR"), dir.path() + QStringLiteral("/recovery"));
+    env.insert(QStringLiteral("VELVANE_CACHE_DIR"), dir.path() + QStringLiteral("/cache"));
 
     // The machine's load comes in bursts that only ever add time, so each
     // program's fastest start of the rounds is its own cost; the two are

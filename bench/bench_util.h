@@ -100,16 +100,26 @@ inline double msPerKey(QWidget* w, int times = 3)
     return double(timer.nsecsElapsed()) / 1e6 / (times * int(std::size(keys)));
 }
 
+// Points the program's configuration, temporary, recovery and cache folders
+// into dir, so that no run leaves journals or settings in the user's folders
+// or meets those of earlier runs.
+inline void useOwnFolders(const QTemporaryDir& dir)
+{
+    for (const char* name : {"config", "temp", "recovery", "cache"}) {
+        const QByteArray var = "VELVANE_" + QByteArray(name).toUpper() + "_DIR";
+        qputenv(var.constData(), dir.filePath(QString::fromLatin1(name)).toLocal8Bit());
+    }
+}
+
 // The program's main window as a user meets it, shown at 1000 x 750, with
-// configuration and temporary folders of its own and scripted prompts.
+// folders of its own and scripted prompts.
 // beforeWindow runs before the window is made, for what it must find set
 // (more folders, timings).
 class MainWindowSetup {
 public:
     explicit MainWindowSetup(const std::function<void(const QTemporaryDir&)>& beforeWindow = {})
     {
-        qputenv("VELVANE_CONFIG_DIR", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("VELVANE_TEMP_DIR", m_dir.filePath(QStringLiteral("temp")).toLocal8Bit());
+        useOwnFolders(m_dir);
         if (beforeWindow)
             beforeWindow(m_dir);
         m_settings = std::make_unique<velvane::SettingsStore>(m_dir.filePath(QStringLiteral("velvane.conf")));
