@@ -46,9 +46,6 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
     SettingsStore& s = *ctx.settings;
     installQtTranslations();
     setUpIconThemes();
-    // View-switch copies left beside documents by a run that ended without
-    // closing them.
-    temp_copies::removeStale();
 
     // The hourglass stays until the splash would be unloaded, shown or not.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -115,9 +112,12 @@ StartUpResult StartUp(AppContext& ctx, const QStringList& arguments)
         if (window)
             window->setPanelText(2, problem);
     });
-    // Unsaved documents of a run that did not end cleanly, once the window
-    // is up.
-    QTimer::singleShot(0, &main, [&main] { offerRecovery(main); });
+    // View-switch copies left beside documents and unsaved documents of a
+    // run that did not end cleanly, once the window is up.
+    QTimer::singleShot(0, &main, [&main] {
+        temp_copies::removeStale();
+        offerRecovery(main);
+    });
     return result;
 }
 
