@@ -1,8 +1,9 @@
 // Keys in a 20 MB page in the code view: in the middle and at the end
 // against the top of the same page (a key must cost the same anywhere), and
 // against a bare QsciScintilla holding the same text with the same two fixes
-// (our accessible and notification mask, see editor_accessibility.h) and
-// QScintilla's own HTML lexer, so that both sides colour the page.
+// (our accessible and notification mask, see editor_accessibility.h),
+// QScintilla's own HTML lexer and the same margins, so that both sides colour
+// the page and number its lines.
 #include "bench_util.h"
 #include "ui/app/document_window.h"
 #include "ui/editor/code_editor.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
     QsciLexerHTML lexer;
     bare.setLexer(&lexer);
     bare.setText(page);
+    // The same margins as ours: line numbers and a narrow margin for marks.
+    bare.setMarginLineNumbers(0, true);
+    for (unsigned long m = 0; m < 3; ++m)
+        bare.SendScintilla(Sci::SCI_SETMARGINWIDTHN, m, ours.SendScintilla(Sci::SCI_GETMARGINWIDTHN, m));
     bare.resize(ours.size());
     bare.show();
     QCoreApplication::processEvents();
@@ -73,8 +78,8 @@ int main(int argc, char** argv)
     bench::printTimes("code view, main window, HTML colouring: top of the page", t[0]);
     bench::printTimes("code view, main window, HTML colouring: middle of the page", t[1]);
     bench::printTimes("code view, main window, HTML colouring: end of the page", t[2]);
-    bench::printTimes("bare QsciScintilla, same fixes, its HTML lexer: middle of the page", t[3]);
-    bench::printTimes("bare QsciScintilla, same fixes, its HTML lexer: end of the page", t[4]);
+    bench::printTimes("bare QsciScintilla, same fixes and margins, its HTML lexer: middle", t[3]);
+    bench::printTimes("bare QsciScintilla, same fixes and margins, its HTML lexer: end", t[4]);
 
     const double anywhere = std::max(t[1].median(), t[2].median()) / t[0].median();
     const double againstBare = std::max(t[1].median() / t[3].median(), t[2].median() / t[4].median());

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QThread>
 
 #include <algorithm>
 #include <cctype>
@@ -111,7 +112,11 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         RefreshLineNumbers();
-        ScheduleSelectionCheck();
+        // Mostly sent while painting, after the key that moved the caret
+        // has been checked.
+        if (m_textVersion != m_lastTextVersion || sci(SCI_GETCURRENTPOS) != m_lastPos
+            || sci(SCI_GETANCHOR) != m_lastAnchor)
+            ScheduleSelectionCheck();
     });
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::ApplyHotkeys);
     connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::languagesChanged, this, &CodeEditor::RefreshSyntax);
@@ -1056,16 +1061,28 @@ bool CodeEditor::event(QEvent* e)
             return true;
         }
     }
-    const bool handled = QsciScintilla::event(e);
-    FlushTextChange();
-    return handled;
+    return handleEvent(e, [this, e] { return QsciScintilla::event(e); });
 }
 
 // Mouse actions and drops arrive here, past event().
 bool CodeEditor::viewportEvent(QEvent* e)
 {
-    const bool handled = QsciScintilla::viewportEvent(e);
+    return handleEvent(e, [this, e] { return QsciScintilla::viewportEvent(e); });
+}
+
+bool CodeEditor::handleEvent(QEvent* e, const std::function<bool()>& handle)
+{
+    const bool input = e->type() != QEvent::Paint;
+    if (input && m_inputDepth++ == 0)
+        m_inputLoopLevel = QThread::currentThread()->loopLevel();
+    const bool handled = handle();
+    if (input)
+        --m_inputDepth;
     FlushTextChange();
+    if (input && m_inputDepth == 0 && m_checkAtInputEnd) {
+        m_checkAtInputEnd = false;
+        CheckSelection();
+    }
     return handled;
 }
 
@@ -1117,6 +1134,11 @@ void CodeEditor::ScheduleSelectionCheck()
     if (m_checkPending)
         return;
     m_checkPending = true;
+    // Not from a dialog's event loop that the event opened: that may last.
+    if (m_inputDepth > 0 && QThread::currentThread()->loopLevel() == m_inputLoopLevel) {
+        m_checkAtInputEnd = true;
+        return;
+    }
     QMetaObject::invokeMethod(this, &CodeEditor::CheckSelection, Qt::QueuedConnection);
 }
 

@@ -267,6 +267,8 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    // Runs handle for e, then tells of the text and caret changes it made.
+    bool handleEvent(QEvent* e, const std::function<bool()>& handle);
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -333,6 +335,12 @@ private:
     SyntaxLexer* m_syntax = nullptr;
 
     bool m_checkPending = false;
+    // A check asked for while an input event is handled runs when that event
+    // ends, so the window paints the editor and what follows its caret in
+    // one pass.
+    int m_inputDepth = 0;
+    int m_inputLoopLevel = 0;
+    bool m_checkAtInputEnd = false;
     long m_lastPos = -1;
     long m_lastAnchor = -1;
     quint64 m_textVersion = 0;
