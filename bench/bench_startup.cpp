@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     // The machine's load comes in bursts that only ever add time, so each
     // program's fastest start of the rounds is its own cost; the two are
     // timed back to back, in turns first, so both meet the same conditions.
-    const int rounds = 21;
+    const int rounds = 31;
     std::vector<qint64> program, bare;
     // One warm-up each so that both start from a warm file cache.
     runOnce(velvane, env);
