@@ -1,5 +1,6 @@
 #include "ui/commands/editing_commands.h"
 
+#include "core/commands/editing_catalogue.h"
 #include "core/commands/html_catalogue.h"
 #include "core/editor/blank_lines.h"
 #include "ui/app/document_window.h"
@@ -24,24 +25,41 @@ namespace velvane {
 
 namespace {
 
-QIcon themeIcon(const char* name)
+// A theme icon, or one of our own under :/icons/design/ for ":name".
+QIcon iconFor(const QString& icon)
 {
-    return lazyThemeIcon(QString::fromLatin1(name));
+    if (icon.isEmpty())
+        return {};
+    if (icon.startsWith(QLatin1Char(':')))
+        return lazyIcon(QStringLiteral(":/icons/design/") + icon.mid(1) + QStringLiteral(".svg"));
+    return lazyThemeIcon(icon);
+}
+
+// The clipboard and undo items call the editor's own procedures, which
+// leave a repeat count set by a key for the next key.
+void runEditorCommand(CodeEditor& c, int command)
+{
+    switch (static_cast<EditorCommand>(command)) {
+    case EditorCommand::Undo: c.Undo(); break;
+    case EditorCommand::Redo: c.Redo(); break;
+    case EditorCommand::Cut: c.Cut(); break;
+    case EditorCommand::Copy: c.Copy(); break;
+    case EditorCommand::Paste: c.Paste(); break;
+    default: c.ExecuteCmd(command); break;
+    }
+}
+
+const EditingItem* designButtonFor(const QString& key)
+{
+    for (const EditingItem& b : designToolbarButtons())
+        if (b.kind == EditingItemKind::DesignButton && b.name == key)
+            return &b;
+    return nullptr;
 }
 
 } // namespace
 
 EditingCommands::EditingCommands(MainWindow& main) : QObject(&main), m_main(main) {}
-
-QAction* EditingCommands::item(QMenu* menu, const char* name, const QString& caption, const char* icon,
-                               const QKeySequence& key)
-{
-    QAction* a = menu->addAction(themeIcon(icon), caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    return a;
-}
 
 void EditingCommands::codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand,
                                    bool refreshClipboard)
@@ -65,222 +83,125 @@ void EditingCommands::replaceSelectionWith(const std::function<QString(const QSt
     pInsertSnippet(m_main, change(GetSelectedText(m_main)), QString(), QString(), false, false);
 }
 
-void EditingCommands::addEditorCommands(QMenu* menu, std::initializer_list<EditorCommandItem> items)
+void EditingCommands::buildMenus(QMenuBar* bar)
 {
-    for (const EditorCommandItem& e : items) {
-        const int command = e.command;
-        connect(item(menu, e.name, QString::fromUtf8(e.caption), e.icon, {}), &QAction::triggered, this,
-                [this, command] { codeOrDesign([command](CodeEditor* c) { c->ExecuteCmd(command); }, 0, false); });
+    for (const EditingMenu& m : editingMenus()) {
+        QMenu* menu = bar->addMenu(m.caption);
+        menu->setObjectName(m.name);
+        if (m.name == QLatin1String("mnuEdit"))
+            m_editMenu = menu;
+        QMenu* into = menu;
+        for (const EditingItem& i : m.items) {
+            switch (i.kind) {
+            case EditingItemKind::Separator:
+                into->addSeparator();
+                break;
+            case EditingItemKind::Submenu:
+                into = into->addMenu(iconFor(i.icon), i.caption);
+                into->setObjectName(i.name);
+                break;
+            case EditingItemKind::SubmenuEnd:
+                into = menu;
+                break;
+            default: {
+                QAction* a = into->addAction(iconFor(i.icon), i.caption);
+                a->setObjectName(i.name);
+                if (!i.shortcut.isEmpty())
+                    a->setShortcut(QKeySequence(i.shortcut, QKeySequence::PortableText));
+                connect(a, &QAction::triggered, this, menuItemRun(i));
+            }
+            }
+        }
     }
 }
 
-void EditingCommands::buildMenus(QMenuBar* bar)
+std::function<void()> EditingCommands::menuItemRun(const EditingItem& i)
 {
-    m_editMenu = bar->addMenu(QStringLiteral("Ú&pravy"));
-    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    QMenu* e = m_editMenu;
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* icon;
-        QKeySequence key;
-        std::function<void(CodeEditor*)> code;
-        DesignCommand design;
-        bool clipboard;
-    } editItems[] = {
-        {"mnuEditUndo", "Zpět", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [](CodeEditor* c) { c->Undo(); }, DesignCommand::Undo, true},
-        {"mnuEditRedo", "Opakovat", "edit-redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [](CodeEditor* c) { c->Redo(); }, DesignCommand::Redo, true},
-        {"mnuEditCut", "Vyjmout", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), [](CodeEditor* c) { c->Cut(); }, DesignCommand::Cut, true},
-        {"mnuEditCopy", "Kopírovat", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), [](CodeEditor* c) { c->Copy(); }, DesignCommand::Copy, true},
-        {"mnuEditPaste", "Vložit", "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), [](CodeEditor* c) { c->Paste(); }, DesignCommand::Paste, true},
-        {"mnuEditDelete", "Odstranit", "edit-delete", QKeySequence(Qt::Key_Delete), [](CodeEditor* c) { c->ExecuteCmd(EditorCommand::Delete); }, DesignCommand::Delete, false},
-        {"mnuEditSelectAll", "Vybrat vše...", "edit-select-all", QKeySequence(Qt::CTRL | Qt::Key_A), [](CodeEditor* c) { c->ExecuteCmd(EditorCommand::SelectAll); }, DesignCommand::SelectAll, false},
-    };
-    for (const auto& i : editItems) {
-        QAction* a = item(e, i.name, QString::fromUtf8(i.caption), i.icon, i.key);
-        const auto code = i.code;
-        const int design = commandNumber(i.design);
-        const bool clipboard = i.clipboard;
-        connect(a, &QAction::triggered, this, [this, code, design, clipboard] { codeOrDesign(code, design, clipboard); });
-        if (qstrcmp(i.name, "mnuEditRedo") == 0 || qstrcmp(i.name, "mnuEditPaste") == 0)
-            e->addSeparator();
+    const int code = i.editorCommand;
+    switch (i.kind) {
+    case EditingItemKind::Command: {
+        const int design = i.designCommand;
+        const bool clipboard = i.refreshClipboard;
+        return [this, code, design, clipboard] {
+            codeOrDesign([code](CodeEditor* c) { runEditorCommand(*c, code); }, design, clipboard);
+        };
     }
-    QMenu* select = e->addMenu(QStringLiteral("Vybraný text"));
-    select->setObjectName(QStringLiteral("mnuEditSelect"));
-    // The code view converts with the editor's own command, the design view
-    // by replacing the selected text.
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* icon;
-        EditorCommand command;
-        QString (*change)(const QString&);
-    } caseItems[] = {
-        {"mnuEditSelectUpper", "Převést na VELKÁ písmena", "format-text-uppercase", EditorCommand::UpperCase,
-         [](const QString& s) { return s.toUpper(); }},
-        {"mnuEditSelectLower", "Převést na malá písmena", "format-text-lowercase", EditorCommand::LowerCase,
-         [](const QString& s) { return s.toLower(); }},
-    };
-    for (const auto& c : caseItems) {
-        const EditorCommand command = c.command;
-        const auto change = c.change;
-        connect(item(select, c.name, QString::fromUtf8(c.caption), c.icon, {}), &QAction::triggered, this,
-                [this, command, change] {
-                    DocumentWindow* doc = m_main.activeDocument();
-                    if (doc && doc->viewMode() == DocumentWindow::CodeView)
-                        doc->CodeMax()->ExecuteCmd(command);
-                    else
-                        replaceSelectionWith(change);
-                });
+    case EditingItemKind::CaseChange:
+        // The code view converts with the editor's own command, the design
+        // view by replacing the selected text.
+        return [this, code] {
+            DocumentWindow* doc = m_main.activeDocument();
+            if (doc && doc->viewMode() == DocumentWindow::CodeView)
+                doc->CodeMax()->ExecuteCmd(code);
+            else if (code == commandNumber(EditorCommand::UpperCase))
+                replaceSelectionWith([](const QString& s) { return s.toUpper(); });
+            else
+                replaceSelectionWith([](const QString& s) { return s.toLower(); });
+        };
+    case EditingItemKind::Quote:
+        return [this] { replaceSelectionWith([](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }); };
+    default:
+        break;
     }
-    connect(item(select, "mnuEditSelectQuote", QStringLiteral("Do \"uvozovek\""), "format-text-blockquote", {}),
-            &QAction::triggered, this, [this] {
-                replaceSelectionWith([](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); });
-            });
-    e->addSeparator();
-    connect(item(e, "mnuEditIndent", QStringLiteral("Odsadit"), "format-indent-more", {}), &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::Indent); }, 0, false); });
-    connect(item(e, "mnuEditOutdent", QStringLiteral("Přisadit"), "format-indent-less", {}), &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::Outdent); }, 0, false); });
-    connect(item(e, "mnuEditDeleteLines", QStringLiteral("Odstranit prázdné řádky"), "edit-delete-remove", {}),
-            &QAction::triggered, this, &EditingCommands::openRemoveLines);
-
-    QMenu* find = bar->addMenu(QStringLiteral("&Hledat"));
-    find->setObjectName(QStringLiteral("mnuFind"));
-    connect(item(find, "mnuFindSearch", QStringLiteral("Najít..."), "edit-find", QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] {
-                DocumentWindow* doc = m_main.activeDocument();
-                if (!doc)
-                    return;
-                if (doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit())
-                    doc->DHTMLEdit()->ExecCommand(commandNumber(DesignCommand::Find));
-                else if (doc->viewMode() == DocumentWindow::CodeView)
-                    showFindBar(false);
-            });
-    connect(item(find, "mnuFindSearchNext", QStringLiteral("Najít další"), "go-down-search", QKeySequence(Qt::Key_F3)),
-            &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::FindNext); }, 0, false); });
-    connect(item(find, "mnuFindSearchPrevious", QStringLiteral("Najít předchozí"), "go-up-search",
-                 QKeySequence(Qt::CTRL | Qt::Key_F3)),
-            &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::FindPrevious); }, 0, false); });
-    connect(item(find, "mnuFindReplace", QStringLiteral("Nahradit"), "edit-find-replace", QKeySequence(Qt::CTRL | Qt::Key_R)),
-            &QAction::triggered, this, [this] { codeOrDesign([this](CodeEditor*) { showFindBar(true); }, 0, false); });
-    find->addSeparator();
-    QMenu* go = find->addMenu(themeIcon("go-jump"), QStringLiteral("Přejít na..."));
-    go->setObjectName(QStringLiteral("mnuFindGoto"));
-    connect(item(go, "mnuEditGotoLine", QStringLiteral("Řádek"), "go-jump", {}), &QAction::triggered, this,
-            &EditingCommands::openGotoLine);
-    addEditorCommands(go, {{"mnuEditGotoLineNext", "Další řádek", "go-down", commandNumber(EditorCommand::LineDown)},
-                           {"mnuEditGotoLinePrevious", "Předchozí řádek", "go-up", commandNumber(EditorCommand::LineUp)},
-                           {"mnuEditGotoDocumentStart", "Začátek dokumentu", "go-top", commandNumber(EditorCommand::DocumentStart)},
-                           {"mnuEditGotoDocumentEnd", "Konec dokumentu", "go-bottom", commandNumber(EditorCommand::DocumentEnd)}});
-
-    QMenu* flags = bar->addMenu(QStringLiteral("&Záložky"));
-    flags->setObjectName(QStringLiteral("mnuFlags"));
-    addEditorCommands(flags, {{"mnuFlagsAdd", "Přidat / odebrat záložku", "bookmark-new", commandNumber(EditorCommand::BookmarkToggle)},
-                              {"mnuFlagsDelete", "Odebrat všechny záložky", "bookmark-remove", commandNumber(EditorCommand::BookmarkClearAll)},
-                              {"mnuFlagsNext", "Skoč na další záložku", "go-next", commandNumber(EditorCommand::BookmarkNext)},
-                              {"mnuFlagsPrevious", "Skoč na přechozí záložku", "go-previous", commandNumber(EditorCommand::BookmarkPrevious)},
-                              {"mnuFlagsFirst", "Skoč na první záložku", "go-first", commandNumber(EditorCommand::BookmarkFirst)},
-                              {"mnuFlagsLast", "Skoč na poslední záložku", "go-last", commandNumber(EditorCommand::BookmarkLast)}});
-
-    QMenu* macro = bar->addMenu(QStringLiteral("&Makra"));
-    macro->setObjectName(QStringLiteral("mnuMacro"));
-    connect(item(macro, "mnuMacroNew", QStringLiteral("Nové makro"), "media-record", {}), &QAction::triggered, this,
-            [this] { codeOrDesign([](CodeEditor* c) { c->ExecuteCmd(EditorCommand::MacroRecord); }, 0, false); });
-    macro->addSeparator();
-    for (int n = 1; n <= 10; ++n) {
-        const QByteArray name = "mnuMacro" + QByteArray::number(n);
-        connect(item(macro, name.constData(), QStringLiteral("Makro %1").arg(n), "media-playback-start", {}),
-                &QAction::triggered, this,
-                [this, n] { codeOrDesign([n](CodeEditor* c) { c->ExecuteCmd(macroPlayCommand(n)); }, 0, false); });
+    if (i.name == QLatin1String("mnuEditDeleteLines"))
+        return [this] { openRemoveLines(); };
+    if (i.name == QLatin1String("mnuEditGotoLine"))
+        return [this] { openGotoLine(); };
+    if (i.name == QLatin1String("mnuFindReplace"))
+        return [this] { codeOrDesign([this](CodeEditor*) { showFindBar(true); }, 0, false); };
+    if (i.name == QLatin1String("mnuFindSearch")) {
+        return [this] {
+            DocumentWindow* doc = m_main.activeDocument();
+            if (!doc)
+                return;
+            if (doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit())
+                doc->DHTMLEdit()->ExecCommand(commandNumber(DesignCommand::Find));
+            else if (doc->viewMode() == DocumentWindow::CodeView)
+                showFindBar(false);
+        };
     }
+    return [] {};
 }
 
 void EditingCommands::buildMainToolbar(QToolBar* toolbar)
 {
     m_mainToolbar = toolbar;
-    auto button = [&](const char* key, const char* tooltip, const char* icon, const char* menuItem) {
-        QAction* a = toolbar->addAction(themeIcon(icon), QString::fromUtf8(tooltip));
-        a->setObjectName(QString::fromLatin1(key));
-        a->setToolTip(QString::fromUtf8(tooltip));
-        const QString target = QString::fromLatin1(menuItem);
+    for (const EditingItem& b : mainToolbarButtons()) {
+        if (b.kind == EditingItemKind::Separator) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* a = toolbar->addAction(iconFor(b.icon), b.caption);
+        a->setObjectName(b.name);
+        a->setToolTip(b.caption);
+        const QString target = b.target;
         connect(a, &QAction::triggered, this, [this, target] {
             if (QAction* m = m_main.findChild<QAction*>(target))
                 m->trigger();
         });
-    };
-    button("new", "Nový dokument", "document-new", "mnuFileNewNew");
-    button("open", "Otevřít", "document-open", "mnuFileOpen");
-    button("save", "Uložit", "document-save", "mnuFileSave");
-    toolbar->addSeparator();
-    button("print", "Tisk", "document-print", "mnuFilePrint");
-    button("preview", "Náhled v prohlížeči", "document-preview", "mnuFilePreview");
-    toolbar->addSeparator();
-    button("cut", "Vyjmout", "edit-cut", "mnuEditCut");
-    button("copy", "Kopírovat", "edit-copy", "mnuEditCopy");
-    button("paste", "Vložit", "edit-paste", "mnuEditPaste");
-    button("find", "Najít...", "edit-find", "mnuFindSearch");
-    toolbar->addSeparator();
-    button("undo", "Zpět", "edit-undo", "mnuEditUndo");
-    button("redo", "Opakovat", "edit-redo", "mnuEditRedo");
+    }
 }
 
 void EditingCommands::buildDesignToolbar(QToolBar* toolbar)
 {
     m_designToolbar = toolbar;
-    const struct {
-        const char* key;
-        const char* tooltip;
-        const char* icon; // a theme icon, or one of our own under :/icons/design/
-        bool toggle;
-    } buttons[] = {
-        {"outdent", "Přisadit", "format-indent-less", false},
-        {"indent", "Odsadit", "format-indent-more", false},
-        {nullptr, nullptr, nullptr, false},
-        {"flag", "Přidat / odebrat záložku", "bookmark-new", false},
-        {"nextflag", "Další záložka", ":nextflag", false},
-        {"previousflag", "Předchozí záložka", ":previousflag", false},
-        {"deleteflag", "Odstranit záložku", ":deleteflag", false},
-        {nullptr, nullptr, nullptr, false},
-        {"border", "Zobrazit ohraničení", ":border", true},
-        {"detail", "Zobrazit netisknutelné znaky", ":detail", true},
-        {"syntax", "Barevná syntaxe", ":syntax", true},
-        {"", nullptr, nullptr, false}, // the language list
-        {"radek", "Přejít na řádek", "go-jump", false},
-        {nullptr, nullptr, nullptr, false},
-        {"absolute", "Vytvořit objekt absolutním", ":absolute", true},
-        {"lock", "Uzamknout objekt", "object-locked", true},
-        {"prichytit", "Přichytit k mřížce", ":prichytit", true},
-        {nullptr, nullptr, nullptr, false},
-        {"dopredu", "Přesunout dopředu", "object-order-front", false},
-        {"dozadu", "Poslat dozadu", "object-order-back", false},
-        {"vpred", "Přednést vpřed", "object-order-raise", false},
-        {"zpet", "Poslat zpět", "object-order-lower", false},
-    };
-    for (const auto& b : buttons) {
-        if (!b.key) {
+    for (const EditingItem& b : designToolbarButtons()) {
+        if (b.kind == EditingItemKind::Separator) {
             toolbar->addSeparator();
-            continue;
-        }
-        if (!*b.key) {
+        } else if (b.kind == EditingItemKind::LanguageBox) {
             m_languageBox = new QComboBox(toolbar);
-            m_languageBox->setObjectName(QStringLiteral("cboLang"));
-            m_languageBox->setToolTip(QStringLiteral("Barevná syntaxe jazyka"));
+            m_languageBox->setObjectName(b.name);
+            m_languageBox->setToolTip(b.caption);
             m_languageBox->setMinimumContentsLength(12);
             toolbar->addWidget(m_languageBox);
-            continue;
+        } else {
+            QAction* a = toolbar->addAction(iconFor(b.icon), b.caption);
+            a->setObjectName(b.name);
+            a->setToolTip(b.caption);
+            a->setCheckable(b.toggle);
+            const QString key = b.name;
+            connect(a, &QAction::triggered, this, [this, key] { designToolbarClicked(key); });
         }
-        const QString icon = QString::fromLatin1(b.icon);
-        const QIcon i = icon.startsWith(QLatin1Char(':')) ? lazyIcon(QStringLiteral(":/icons/design/") + icon.mid(1) + QStringLiteral(".svg"))
-                                                           : lazyThemeIcon(icon);
-        QAction* a = toolbar->addAction(i, QString::fromUtf8(b.tooltip));
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tooltip));
-        a->setCheckable(b.toggle);
-        const QString key = QString::fromLatin1(b.key);
-        connect(a, &QAction::triggered, this, [this, key] { designToolbarClicked(key); });
     }
 }
 
@@ -298,17 +219,13 @@ void EditingCommands::designToolbarClicked(const QString& key)
         if (button)
             button->setChecked(on);
     };
-    static const QHash<QString, EditorCommand> codeCommands = {{QStringLiteral("outdent"), EditorCommand::Outdent}, {QStringLiteral("indent"), EditorCommand::Indent},
-                                                      {QStringLiteral("flag"), EditorCommand::BookmarkToggle}, {QStringLiteral("nextflag"), EditorCommand::BookmarkNext},
-                                                      {QStringLiteral("previousflag"), EditorCommand::BookmarkPrevious},
-                                                      {QStringLiteral("deleteflag"), EditorCommand::BookmarkClearAll}};
-    static const QHash<QString, DesignCommand> designCommands = {{QStringLiteral("dopredu"), DesignCommand::ToFront}, {QStringLiteral("dozadu"), DesignCommand::ToBack},
-                                                        {QStringLiteral("vpred"), DesignCommand::Forward}, {QStringLiteral("zpet"), DesignCommand::Backward}};
-    if (codeCommands.contains(key)) {
-        code->ExecuteCmd(codeCommands.value(key));
-    } else if (designCommands.contains(key)) {
+    const EditingItem* item = designButtonFor(key);
+    if (!item) {
+    } else if (item->editorCommand) {
+        code->ExecuteCmd(item->editorCommand);
+    } else if (item->designCommand && !item->toggle) {
         if (design)
-            design->ExecCommand(commandNumber(designCommands.value(key)));
+            design->ExecCommand(item->designCommand);
     } else if (key == QLatin1String("border")) {
         if (design) {
             design->SetShowBorders(!design->ShowBorders());
@@ -327,10 +244,11 @@ void EditingCommands::designToolbarClicked(const QString& key)
         press(code->ColorSyntax());
     } else if (key == QLatin1String("radek")) {
         openGotoLine();
-    } else if (key == QLatin1String("absolute") || key == QLatin1String("lock")) {
-        const int command = commandNumber(key == QLatin1String("absolute") ? DesignCommand::Absolute : DesignCommand::Lock);
+    } else if (item->designCommand) {
+        // Absolute and Lock: the button shows the state the command leaves,
+        // once the page says.
         if (design) {
-            // The button shows the state the command leaves, once the page says.
+            const int command = item->designCommand;
             QPointer<DesignView> view(design);
             QPointer<QAction> pressed(button);
             design->ExecCommand(command, [view, pressed, command](bool) {

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <initializer_list>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -23,6 +23,7 @@ class DesignView;
 class DocumentWindow;
 class FindBar;
 class MainWindow;
+struct EditingItem;
 
 // The menus "Úpravy", "Hledat", "Záložky" and "Makra", the main and design
 // toolbars, the find bar, go to line and delete empty lines. Each command
@@ -62,15 +63,8 @@ public:
     void refresh(CommandEvent event);
 
 private:
-    QAction* item(QMenu* menu, const char* name, const QString& caption, const char* icon, const QKeySequence& key);
-    // Items that run an editor command (in the design view: nothing).
-    struct EditorCommandItem {
-        const char* name;
-        const char* caption;
-        const char* icon;
-        int command;
-    };
-    void addEditorCommands(QMenu* menu, std::initializer_list<EditorCommandItem> items);
+    // What a menu item of the editing menus does.
+    std::function<void()> menuItemRun(const EditingItem& item);
     void codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand, bool refreshClipboard);
     void replaceSelectionWith(const std::function<QString(const QString&)>& change);
     void designToolbarClicked(const QString& key);
