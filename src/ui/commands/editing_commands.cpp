@@ -6,6 +6,7 @@
 #include "ui/app/document_window.h"
 #include "ui/app/lazy_icon.h"
 #include "ui/app/main_window.h"
+#include "ui/commands/command_state_binder.h"
 #include "ui/commands/design_view.h"
 #include "ui/commands/find_bar.h"
 #include "ui/dialogs/tag_dialog.h"
@@ -59,7 +60,10 @@ const EditingItem* designButtonFor(const QString& key)
 
 } // namespace
 
-EditingCommands::EditingCommands(MainWindow& main) : QObject(&main), m_main(main) {}
+EditingCommands::EditingCommands(MainWindow& main)
+    : QObject(&main), m_main(main), m_states(new CommandStateBinder(main, this))
+{
+}
 
 void EditingCommands::codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand,
                                    bool refreshClipboard)
@@ -74,7 +78,7 @@ void EditingCommands::codeOrDesign(const std::function<void(CodeEditor*)>& code,
     } else if (doc->viewMode() == DocumentWindow::DesignMode && designCommand && doc->DHTMLEdit()) {
         doc->DHTMLEdit()->ExecCommand(designCommand);
         if (designCommand == commandNumber(DesignCommand::Undo))
-            noteDesign(doc->DHTMLEdit(), &DesignActivity::undone);
+            m_states->noteDesign(doc->DHTMLEdit(), &DesignActivity::undone);
     }
 }
 
@@ -338,122 +342,17 @@ void EditingCommands::insertDateOrTime(int panel)
 
 ComponentStatus EditingCommands::status(bool positioning)
 {
-    ComponentStatus s;
-    DocumentWindow* doc = m_main.activeDocument();
-    if (!doc)
-        return s;
-    CodeEditor* e = doc->CodeMax();
-    s.canCut = e->CanCut();
-    s.canCopy = e->CanCopy();
-    s.canPaste = e->CanPaste();
-    s.canUndo = e->CanUndo();
-    s.canRedo = e->CanRedo();
-    s.displayWhitespace = e->DisplayWhitespace();
-    s.colorSyntax = e->ColorSyntax();
-    if (DesignView* d = doc->DHTMLEdit()) {
-        s.showBorders = d->ShowBorders();
-        s.showDetails = d->ShowDetails();
-        if (doc->viewMode() == DocumentWindow::DesignMode)
-            s.design = activityOf(d);
-        if (doc->viewMode() == DocumentWindow::DesignMode && positioning) {
-            s.absolute = d->QueryStatus(commandNumber(DesignCommand::Absolute));
-            s.locked = d->QueryStatus(commandNumber(DesignCommand::Lock));
-            s.toFront = d->QueryStatus(commandNumber(DesignCommand::ToFront));
-            s.toBack = d->QueryStatus(commandNumber(DesignCommand::ToBack));
-            s.forward = d->QueryStatus(commandNumber(DesignCommand::Forward));
-            s.backward = d->QueryStatus(commandNumber(DesignCommand::Backward));
-        }
-    }
-    return s;
-}
-
-DesignActivity& EditingCommands::activityOf(DesignView* view)
-{
-    auto it = m_designActivity.find(view);
-    if (it == m_designActivity.end()) {
-        it = m_designActivity.insert(view, DesignActivity{});
-        connect(view, &QObject::destroyed, this, [this, view] { m_designActivity.remove(view); });
-        connect(view, &DesignView::displayChanged, this, [this, view] { noteDesign(view, &DesignActivity::changed); });
-        connect(view, &DesignView::clicked, this, [this, view] { noteDesign(view, &DesignActivity::clicked); });
-    }
-    return *it;
-}
-
-void EditingCommands::noteDesign(DesignView* view, bool DesignActivity::*what)
-{
-    activityOf(view).*what = true;
-    DocumentWindow* doc = m_main.activeDocument();
-    if (doc && doc->viewMode() == DocumentWindow::DesignMode && doc->DHTMLEdit() == view)
-        refresh(CommandEvent::DesignChanged);
+    return m_states->status(positioning);
 }
 
 void EditingCommands::refresh(CommandEvent event)
 {
+    m_states->refresh(event);
     DocumentWindow* doc = m_main.activeDocument();
-    const int view = doc ? doc->viewMode() : 5;
-    // A design view that has just loaded its document has no history yet.
-    if (event == CommandEvent::SwitchedToDesign && doc && doc->DHTMLEdit())
-        activityOf(doc->DHTMLEdit()) = DesignActivity{};
-    const bool positioning = event == CommandEvent::SwitchedToDesign || event == CommandEvent::DesignClicked;
-    const ComponentStatus s = status(positioning);
-    // Most keys change nothing the states depend on: they apply nothing.
-    const bool editor = event == CommandEvent::CodeEditorChanged;
-    if (editor && m_lastEditorRefresh && m_lastEditorRefresh->doc == doc && m_lastEditorRefresh->view == view
-        && m_lastEditorRefresh->status == s)
-        return;
-    apply(commandStatesFor(event, view, s));
-    if (editor)
-        m_lastEditorRefresh = EditorRefresh{doc, view, s};
     if (event == CommandEvent::DocumentActivated && doc && m_languageBox) {
         // The language list shows the active editor's language.
         const int index = m_languageBox->findText(doc->CodeMax()->Language(), Qt::MatchFixedString);
         m_languageBox->setCurrentIndex(index);
-    }
-}
-
-QObject* EditingCommands::stateTarget(const QString& name)
-{
-    // Every event applies a hundred states; searching the window tree for
-    // each was most of the cost.
-    if (QObject* known = m_stateTargets.value(name))
-        return known;
-    QObject* target = nullptr;
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        if (QToolBar* t = m_main.findChild<QToolBar*>(name.left(colon)))
-            target = t->findChild<QAction*>(name.mid(colon + 1));
-    } else if (QMenu* m = m_main.findChild<QMenu*>(name)) {
-        target = m;
-    } else if (QAction* a = m_main.findChild<QAction*>(name)) {
-        target = a;
-    } else {
-        target = m_main.findChild<QWidget*>(name);
-    }
-    if (target)
-        m_stateTargets.insert(name, target);
-    return target;
-}
-
-void EditingCommands::apply(const CommandStates& states)
-{
-    m_lastEditorRefresh.reset();
-    for (const CommandState& st : states) {
-        QObject* target = stateTarget(st.name);
-        if (auto* m = qobject_cast<QMenu*>(target)) {
-            // The menu itself too: a disabled menu's items take no shortcuts.
-            if (st.what == CommandState::Enabled)
-                m->setEnabled(st.on);
-            target = m->menuAction();
-        }
-        if (auto* a = qobject_cast<QAction*>(target)) {
-            if (st.what == CommandState::Enabled)
-                a->setEnabled(st.on);
-            else
-                a->setChecked(st.on);
-        } else if (auto* w = qobject_cast<QWidget*>(target)) {
-            if (st.what == CommandState::Enabled)
-                w->setEnabled(st.on);
-        }
     }
 }
 

@@ -2,12 +2,10 @@
 
 #include "core/commands/command_states.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-#include <optional>
 
 class QAction;
 class QComboBox;
@@ -19,6 +17,7 @@ class QWidget;
 namespace velvane {
 
 class CodeEditor;
+class CommandStateBinder;
 class DesignView;
 class DocumentWindow;
 class FindBar;
@@ -68,12 +67,6 @@ private:
     void codeOrDesign(const std::function<void(CodeEditor*)>& code, int designCommand, bool refreshClipboard);
     void replaceSelectionWith(const std::function<QString(const QString&)>& change);
     void designToolbarClicked(const QString& key);
-    void apply(const CommandStates& states);
-    // What the window saw the design view do since it last loaded.
-    DesignActivity& activityOf(DesignView* view);
-    void noteDesign(DesignView* view, bool DesignActivity::*what);
-    // The menu, action or widget a state names; found once, then remembered.
-    QObject* stateTarget(const QString& name);
 
     MainWindow& m_main;
     QMenu* m_editMenu = nullptr;
@@ -81,16 +74,7 @@ private:
     QToolBar* m_mainToolbar = nullptr;
     QToolBar* m_designToolbar = nullptr;
     QComboBox* m_languageBox = nullptr;
-    QHash<QString, QPointer<QObject>> m_stateTargets;
-    // What the last refresh after a key or caret move applied states for;
-    // cleared whenever states are applied otherwise.
-    struct EditorRefresh {
-        const DocumentWindow* doc = nullptr;
-        int view = 0;
-        ComponentStatus status;
-    };
-    std::optional<EditorRefresh> m_lastEditorRefresh;
-    QHash<const QObject*, DesignActivity> m_designActivity;
+    CommandStateBinder* m_states;
 };
 
 } // namespace velvane
