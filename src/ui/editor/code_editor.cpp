@@ -6,71 +6,30 @@
 #include "ui/editor/editor_accessibility.h"
 #include "ui/editor/editor_bookmarks.h"
 #include "ui/editor/editor_macros.h"
+#include "ui/editor/editor_text_commands.h"
 #include "ui/editor/syntax_lexer.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QThread>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace velvane {
 
 namespace {
 
-// The look before any settings are applied; -1 where the system's colours serve.
-constexpr std::array<int, CodeEditor::ElementCount> kDefaultColours{
-    -1,       -1,  // window, left margin
-    11372404, 0,   // bookmark, its background
-    0,        -1,  // text
-    0,        -1,  // number
-    16711680, -1,  // keyword
-    199,      -1,  // operator
-    0,        -1,  // scope keyword
-    8421376,  -1,  // comment
-    8421507,  -1,  // string
-    0,        -1,  // text between tags
-    255,      -1,  // entity
-    8388608,  -1,  // tag name
-    199,      -1,  // attribute name
-    0,        -1,  // line number
-    16777215, -1,  // divider lines, horizontal and vertical
-    16249328,      // highlighted line
-};
-
-constexpr int kBookmarkMarginWidth = 16;
 static_assert(CodeEditor::BookmarkMarker == EditorBookmarks::Marker && CodeEditor::BookmarkMargin == EditorBookmarks::Margin);
-
-// A style that looks like plain text (style 0), for long lines (see
-// CodeEditor::SegmentLongLine).
-constexpr int kPlainTwinStyle = kTextKindCount;
-// Scintilla keeps the measures of pieces shorter than 30 bytes.
-constexpr int kLongLinePiece = 24;
-// Measured pieces kept while a long line is open; Scintilla's default is
-// 1024. A minified page holds tens of thousands of distinct words; with a
-// cache that cannot hold them all, every edit measures them again with Qt's
-// text layout, three times slower (some 20 MB while the mode is on).
-constexpr int kLongLinePieceCache = 1 << 18;
-constexpr int kDefaultPieceCache = 1024;
 
 int CombinedKey(const QKeyEvent* e)
 {
     return e->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
-}
-
-bool IsBlankText(const QByteArray& line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
 }  // namespace
@@ -86,10 +45,6 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     // Layouts are kept for every line on screen, not only the caret's: the
     // caret's blink must not lay a long line out again.
     sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-
-    m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    m_colours = kDefaultColours;
-    m_styles.fill(FontStyleNormal);
 
     setMarginType(LineNumberMargin, NumberMargin);
     setMarginMarkerMask(LineNumberMargin, 0);
@@ -189,11 +144,6 @@ QByteArray CodeEditor::TextUtf8() const
     return text;
 }
 
-void CodeEditor::SetText(const QString& text)
-{
-    SetTextUtf8(text.toUtf8());
-}
-
 void CodeEditor::SetTextUtf8(const QByteArray& bytes)
 {
     // SCI_SETTEXT stops at the first NUL; appending keeps binary input whole.
@@ -249,16 +199,6 @@ bool CodeEditor::SaveFile(const QString& path, bool clearUndo)
     return true;
 }
 
-bool CodeEditor::Modified() const
-{
-    return isModified();
-}
-
-int CodeEditor::LineCount() const
-{
-    return int(sci(SCI_GETLINECOUNT));
-}
-
 QString CodeEditor::EolString() const
 {
     switch (eolMode()) {
@@ -296,11 +236,6 @@ SelectionRange CodeEditor::GetSel(bool normalised) const
     return range;
 }
 
-QString CodeEditor::SelText() const
-{
-    return selectedText();
-}
-
 void CodeEditor::SetSelText(const QString& text)
 {
     replaceSelectedText(text);
@@ -319,77 +254,16 @@ bool CodeEditor::SetCaretPos(int line, int col)
     return true;
 }
 
-void CodeEditor::ShowPosition(int position)
-{
-    const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    sci(SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
-    sci(SCI_SCROLLCARET);
-}
-
 // ---- search --------------------------------------------------------------------
 
-bool CodeEditor::FindNext()
-{
-    return Find(true);
-}
-
-bool CodeEditor::FindPrevious()
-{
-    return Find(false);
-}
-
-// Searched in the QString: Scintilla folds only ASCII letters, so "KŮŇ"
-// would not match "kůň". Offsets are UTF-16 units here, bytes in Scintilla.
 bool CodeEditor::Find(bool forward)
 {
     if (m_findText.isEmpty()) {
         Q_EMIT findDialogRequested(false);
         return false;
     }
-    const QString text = Text();
-    const qsizetype length = m_findText.size();
-    const Qt::CaseSensitivity cs = m_findMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    auto isWordChar = [&](qsizetype i) {
-        if (i < 0 || i >= text.size())
-            return false;
-        const QChar c = text.at(i);
-        return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
-    };
-    auto acceptable = [&](qsizetype at) { return !m_findWholeWord || (!isWordChar(at - 1) && !isWordChar(at + length)); };
-    auto searchForward = [&](qsizetype from) {
-        qsizetype at = text.indexOf(m_findText, from, cs);
-        while (at >= 0 && !acceptable(at))
-            at = text.indexOf(m_findText, at + 1, cs);
-        return at;
-    };
-    // Finds a match starting before `before`.
-    auto searchBackward = [&](qsizetype before) {
-        if (before <= 0)
-            return qsizetype(-1);
-        qsizetype at = text.lastIndexOf(m_findText, before - 1, cs);
-        while (at >= 0 && !acceptable(at))
-            at = at > 0 ? text.lastIndexOf(m_findText, at - 1, cs) : -1;
-        return at;
-    };
-    auto toUnits = [&](long bytePos) { return qsizetype(sci(SCI_COUNTCODEUNITS, 0, bytePos)); };
-
-    qsizetype found = -1;
-    if (forward) {
-        found = searchForward(toUnits(sci(SCI_GETSELECTIONEND)));
-        if (found < 0)
-            found = searchForward(0);
-    } else {
-        found = searchBackward(toUnits(sci(SCI_GETSELECTIONSTART)));
-        if (found < 0)
-            found = searchBackward(text.size());
-    }
-    if (found < 0)
+    if (!findAndSelect(*this, m_findText, m_findMatchCase, m_findWholeWord, forward))
         return false;
-    const long start = sci(SCI_POSITIONRELATIVECODEUNITS, 0, long(found));
-    const long end = sci(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), long(length));
-    sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
-    sci(SCI_CHOOSECARETX);
-    ShowPosition(int(end));
     ScheduleSelectionCheck();
     return true;
 }
@@ -418,10 +292,10 @@ bool CodeEditor::runCommand(int n)
 {
     switch (static_cast<EditorCommand>(n)) {
     case EditorCommand::UpperCase:
-        ChangeCase(true);
+        changeCase(*this, true);
         return true;
     case EditorCommand::Outdent:
-        IndentLines(false);
+        indentLines(*this, false);
         return true;
     case EditorCommand::Undo:
         undo();
@@ -436,7 +310,7 @@ bool CodeEditor::runCommand(int n)
         paste();
         return true;
     case EditorCommand::LowerCase:
-        ChangeCase(false);
+        changeCase(*this, false);
         return true;
     case EditorCommand::LineUp:
         sci(SCI_LINEUP);
@@ -451,7 +325,7 @@ bool CodeEditor::runCommand(int n)
         sci(SCI_LINECUT);
         return true;
     case EditorCommand::Indent:
-        IndentLines(true);
+        indentLines(*this, true);
         return true;
     case EditorCommand::ReplaceDialog:
         Q_EMIT findDialogRequested(true);
@@ -475,7 +349,7 @@ bool CodeEditor::runCommand(int n)
         sci(SCI_DOCUMENTEND);
         return true;
     case EditorCommand::DeleteBlankLines:
-        DeleteBlankLines();
+        deleteBlankLines(*this);
         return true;
     case EditorCommand::Delete:
         sci(SCI_CLEAR);
@@ -511,7 +385,7 @@ bool CodeEditor::runCommand(int n)
         Q_EMIT settingsDialogRequested();
         return true;
     case EditorCommand::DropSelection:
-        DropSelection();
+        dropSelection(*this);
         return true;
     default:
         if (n >= commandNumber(EditorCommand::MacroPlay1) && n <= commandNumber(EditorCommand::MacroPlay10)) {
@@ -520,77 +394,6 @@ bool CodeEditor::runCommand(int n)
         }
         return false;
     }
-}
-
-void CodeEditor::ChangeCase(bool upper)
-{
-    const long anchor = sci(SCI_GETANCHOR);
-    const long caret = sci(SCI_GETCURRENTPOS);
-    if (anchor == caret)
-        return;
-    const QString text = selectedText();
-    const QString changed = upper ? text.toUpper() : text.toLower();
-    if (changed == text)
-        return;
-    replaceSelectedText(changed);
-    // Keep the converted text selected, the caret at the same end as before.
-    const long start = std::min(anchor, caret);
-    const long end = start + changed.toUtf8().size();
-    if (anchor < caret)
-        sci(SCI_SETSEL, static_cast<unsigned long>(start), end);
-    else
-        sci(SCI_SETSEL, static_cast<unsigned long>(end), start);
-}
-
-void CodeEditor::IndentLines(bool indentMore)
-{
-    const long selStart = sci(SCI_GETSELECTIONSTART);
-    const long selEnd = sci(SCI_GETSELECTIONEND);
-    const int first = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selStart)));
-    int last = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(selEnd)));
-    // A selection ending at a line's start does not take that line in.
-    if (last > first && sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == selEnd)
-        --last;
-    beginUndoAction();
-    for (int line = first; line <= last; ++line) {
-        if (indentMore)
-            indent(line);
-        else
-            unindent(line);
-    }
-    endUndoAction();
-}
-
-// One call deletes the caret line when it is blank (empty or only spaces and
-// tabs) together with the blank lines that follow it. Running it at the start
-// of every line thus removes every blank line. A run reaching the end of the
-// document keeps the line break ending the last non-blank line.
-void CodeEditor::DeleteBlankLines()
-{
-    auto lineText = [this](int line) {
-        const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long end = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-        return QByteArray::fromRawData(p + start, end - start);
-    };
-    const int first = int(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETCURRENTPOS))));
-    const int lastLine = LineCount() - 1;
-    if (!IsBlankText(lineText(first)))
-        return;
-    int last = first;
-    while (last < lastLine && IsBlankText(lineText(last + 1)))
-        ++last;
-    const long from = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long to = last < lastLine ? sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)) : sci(SCI_GETLENGTH);
-    if (to > from)
-        sci(SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
-    sci(SCI_GOTOPOS, static_cast<unsigned long>(from));
-}
-
-void CodeEditor::DropSelection()
-{
-    const long end = std::max(sci(SCI_GETANCHOR), sci(SCI_GETCURRENTPOS));
-    sci(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
 }
 
 bool CodeEditor::IsRecordingMacro() const
@@ -605,11 +408,6 @@ void CodeEditor::Cut()
     cut();
     ScheduleSelectionCheck();
     FlushTextChange();
-}
-
-void CodeEditor::Copy()
-{
-    copy();
 }
 
 void CodeEditor::Paste()
@@ -631,31 +429,6 @@ void CodeEditor::Redo()
     redo();
     ScheduleSelectionCheck();
     FlushTextChange();
-}
-
-bool CodeEditor::CanCut() const
-{
-    return hasSelectedText() && !isReadOnly();
-}
-
-bool CodeEditor::CanCopy() const
-{
-    return hasSelectedText();
-}
-
-bool CodeEditor::CanPaste() const
-{
-    return sci(SCI_CANPASTE) != 0;
-}
-
-bool CodeEditor::CanUndo() const
-{
-    return isUndoAvailable();
-}
-
-bool CodeEditor::CanRedo() const
-{
-    return isRedoAvailable();
 }
 
 // ---- printing ---------------------------------------------------------------------
@@ -733,7 +506,7 @@ void CodeEditor::RefreshSyntax()
             m_syntax->setLanguages({});
             sci(SCI_CLEARDOCUMENTSTYLE);
             ApplyLook();
-            if (m_longLines)
+            if (LongLines())
                 CheckLongLines(true);
         }
         return;
@@ -746,20 +519,8 @@ void CodeEditor::RefreshSyntax()
         // Attaching resets the styles to the lexer's defaults.
         ApplyLook();
     }
-    if (m_longLines)
+    if (LongLines())
         CheckLongLines(true);
-}
-
-void CodeEditor::SetDisplayLeftMargin(bool on)
-{
-    m_displayLeftMargin = on;
-    ApplyMargins();
-}
-
-void CodeEditor::SetLineNumbering(bool on)
-{
-    m_lineNumbering = on;
-    ApplyMargins();
 }
 
 void CodeEditor::SetDisplayWhitespace(bool on)
@@ -768,105 +529,13 @@ void CodeEditor::SetDisplayWhitespace(bool on)
     setWhitespaceVisibility(on ? WsVisible : WsInvisible);
 }
 
-void CodeEditor::SetLineNumberStyle(int style)
-{
-    m_lineNumberStyle = style;
-    ApplyMargins();
-}
-
-void CodeEditor::SetLineNumberStart(int start)
-{
-    m_lineNumberStart = start;
-    ApplyMargins();
-}
-
-QString CodeEditor::LineNumberText(int line) const
-{
-    const qlonglong number = qlonglong(line) + m_lineNumberStart;
-    switch (m_lineNumberStyle) {
-    case LineNumbersHexadecimal:
-        return QString::number(number, 16).toUpper();
-    case LineNumbersOctal:
-        return QString::number(number, 8);
-    case LineNumbersBinary:
-        return QString::number(number, 2);
-    default:
-        return QString::number(number);
-    }
-}
-
-// Scintilla numbers lines in decimal from 1; anything else is drawn as
-// margin text.
-bool CodeEditor::CustomLineNumbers() const
-{
-    const bool decimal = m_lineNumberStyle != LineNumbersHexadecimal && m_lineNumberStyle != LineNumbersOctal &&
-                         m_lineNumberStyle != LineNumbersBinary;
-    return m_lineNumberStart != 1 || !decimal;
-}
-
-void CodeEditor::ApplyMargins()
-{
-    setMarginWidth(BookmarkMargin, m_displayLeftMargin ? kBookmarkMarginWidth : 0);
-    if (!m_lineNumbering) {
-        setMarginWidth(LineNumberMargin, 0);
-        m_lineNumberDigits = 0;
-        return;
-    }
-    const bool custom = CustomLineNumbers();
-    setMarginType(LineNumberMargin, custom ? TextMarginRightJustified : NumberMargin);
-    if (!custom && m_marginTextsSet) {
-        // Clearing visits every line (a notification each): only when texts were set.
-        sci(SCI_MARGINTEXTCLEARALL);
-        m_marginTextsSet = false;
-    }
-    const int digits =
-        int(std::max(LineNumberText(0).size(), LineNumberText(std::max(0, LineCount() - 1)).size()));
-    m_lineNumberDigits = digits;
-    setMarginWidth(LineNumberMargin, QString(digits + 1, QLatin1Char('9')));
-    RefreshLineNumbers();
-}
-
-// Margin text is set for the lines on screen only, so long documents stay cheap;
-// scrolling and edits come back here.
-void CodeEditor::RefreshLineNumbers()
-{
-    if (!m_lineNumbering || !CustomLineNumbers())
-        return;
-    const long firstVisible = sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(sci(SCI_GETFIRSTVISIBLELINE)));
-    const long end = std::min<long>(LineCount(), firstVisible + sci(SCI_LINESONSCREEN) + 2);
-    for (long line = firstVisible; line < end; ++line) {
-        const QByteArray wanted = LineNumberText(int(line)).toUtf8();
-        const long length = SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<void*>(nullptr));
-        if (length == wanted.size()) {
-            QByteArray current(length, '\0');
-            SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<void*>(current.data()));
-            if (current == wanted)
-                continue;
-        }
-        SendScintilla(SCI_MARGINSETTEXT, static_cast<uintptr_t>(line), wanted.constData());
-        m_marginTextsSet = true;
-        sci(SCI_MARGINSETSTYLE, static_cast<unsigned long>(line), STYLE_LINENUMBER);
-    }
-}
-
 // ---- font and colours -----------------------------------------------------------
-
-QFont CodeEditor::EditorFont() const
-{
-    QFont font(m_fontName);
-    font.setPointSizeF(m_fontSize > 0 ? m_fontSize : 9);
-    font.setBold(m_fontBold);
-    font.setItalic(m_fontItalic);
-    font.setUnderline(m_fontUnderline);
-    font.setStrikeOut(m_fontStrikethrough);
-    return font;
-}
 
 void CodeEditor::SetFontName(const QString& name)
 {
     if (name.isEmpty())
         return;
-    m_fontName = name;
+    m_look.fontName = name;
     ApplyLook();
 }
 
@@ -874,13 +543,8 @@ void CodeEditor::SetFontSize(double points)
 {
     if (points <= 0)
         return;
-    m_fontSize = points;
+    m_look.fontSize = points;
     ApplyLook();
-}
-
-void CodeEditor::BeginLookChange()
-{
-    ++m_lookDeferred;
 }
 
 void CodeEditor::EndLookChange()
@@ -891,43 +555,25 @@ void CodeEditor::EndLookChange()
     }
 }
 
-void CodeEditor::SetFontBold(bool on)
-{
-    m_fontBold = on;
-    ApplyLook();
-}
-
-void CodeEditor::SetFontItalic(bool on)
-{
-    m_fontItalic = on;
-    ApplyLook();
-}
-
-void CodeEditor::SetFontUnderline(bool on)
-{
-    m_fontUnderline = on;
-    ApplyLook();
-}
-
 int CodeEditor::DefaultElementColor(int index)
 {
     if (index < 0 || index >= ElementCount)
         return -1;
-    return kDefaultColours[size_t(index)];
+    return EditorLook::defaultColours()[size_t(index)];
 }
 
 int CodeEditor::GetElementColor(int index) const
 {
     if (index < 0 || index >= ElementCount)
         return -1;
-    return m_colours[size_t(index)];
+    return m_look.colours[size_t(index)];
 }
 
 bool CodeEditor::SetElementColor(int index, int colour)
 {
     if (index < 0 || index >= ElementCount)
         return false;
-    m_colours[size_t(index)] = colour < 0 ? -1 : colour & 0xFFFFFF;
+    m_look.colours[size_t(index)] = colour < 0 ? -1 : colour & 0xFFFFFF;
     ApplyLook();
     return true;
 }
@@ -936,120 +582,30 @@ int CodeEditor::GetElementStyle(int index) const
 {
     if (index < 0 || index >= StyleElementCount)
         return 0;
-    return m_styles[size_t(index)];
+    return m_look.styles[size_t(index)];
 }
 
 bool CodeEditor::SetElementStyle(int index, int code)
 {
     if (index < 0 || index >= StyleElementCount)
         return false;
-    m_styles[size_t(index)] = code;
+    m_look.styles[size_t(index)] = code;
     ApplyLook();
     return true;
 }
 
-QColor CodeEditor::ToQColor(int colour)
-{
-    if (colour < 0)
-        return {};
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-int CodeEditor::FromQColor(const QColor& colour)
-{
-    if (!colour.isValid())
-        return -1;
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-// The elements Scintilla has a place for are shown here; the lexer reads the
-// colours and styles of the kinds of text through the getters.
 void CodeEditor::ApplyLook()
 {
     if (m_lookDeferred > 0) {
         m_lookPending = true;
         return;
     }
-    const QPalette pal = palette();
-    auto colourOr = [this](int index, const QColor& fallback) {
-        const int c = m_colours[size_t(index)];
-        return c < 0 ? FromQColor(fallback) : c;
-    };
-    auto applyStyleCode = [this](int style, int code, bool withFont) {
-        sci(SCI_STYLESETBOLD, static_cast<unsigned long>(style), (withFont && m_fontBold) || (code & FontStyleBold));
-        sci(SCI_STYLESETITALIC, static_cast<unsigned long>(style), (withFont && m_fontItalic) || (code & FontStyleItalic));
-        sci(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(style),
-            (withFont && m_fontUnderline) || (code & FontStyleUnderline));
-    };
-
-    const QByteArray face = m_fontName.toUtf8();
-    SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), face.constData());
-    sci(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(m_fontSize * 100 + 0.5));
-    applyStyleCode(STYLE_DEFAULT, 0, true);
-    sci(SCI_STYLESETFORE, STYLE_DEFAULT, colourOr(ElementText, pal.color(QPalette::Text)));
-    sci(SCI_STYLESETBACK, STYLE_DEFAULT, colourOr(ElementWindow, pal.color(QPalette::Base)));
-    sci(SCI_STYLECLEARALL);
-
-    if (m_colours[ElementTextBk] >= 0)
-        sci(SCI_STYLESETBACK, 0, m_colours[ElementTextBk]);
-    applyStyleCode(0, m_styles[StyleText], true);
-    ApplySyntaxStyles();
-
-    sci(SCI_STYLESETFORE, STYLE_LINENUMBER, colourOr(ElementLineNumber, pal.color(QPalette::ButtonText)));
-    sci(SCI_STYLESETBACK, STYLE_LINENUMBER, colourOr(ElementLineNumberBk, pal.color(QPalette::Button)));
-    applyStyleCode(STYLE_LINENUMBER, m_styles[StyleLineNumber], false);
-
-    setMarginBackgroundColor(BookmarkMargin, ToQColor(colourOr(ElementLeftMargin, pal.color(QPalette::Button))));
-    const int bookmark = m_colours[ElementBookmark] < 0 ? kDefaultColours[ElementBookmark] : m_colours[ElementBookmark];
-    const int bookmarkBk = m_colours[ElementBookmarkBk] < 0 ? kDefaultColours[ElementBookmarkBk] : m_colours[ElementBookmarkBk];
-    m_bookmarks->setColours(ToQColor(bookmark), ToQColor(bookmarkBk));
-
-    if (m_colours[ElementHighlightedLine] >= 0 && !m_longLines) {
-        setCaretLineVisible(true);
-        setCaretLineBackgroundColor(ToQColor(m_colours[ElementHighlightedLine]));
-    } else {
-        setCaretLineVisible(false);
-    }
-    // The line-number margin's width follows the font.
-    if (m_lineNumbering)
-        ApplyMargins();
-}
-
-// Style k is TextKind k: colour index 4 + 2k and its background, font style
-// index k. An element without a colour of its own takes the text's.
-void CodeEditor::ApplySyntaxStyles()
-{
-    const QPalette pal = palette();
-    const int text = m_colours[ElementText] >= 0 ? m_colours[ElementText] : FromQColor(pal.color(QPalette::Text));
-    const int back = m_colours[ElementTextBk] >= 0   ? m_colours[ElementTextBk]
-                     : m_colours[ElementWindow] >= 0 ? m_colours[ElementWindow]
-                                                     : FromQColor(pal.color(QPalette::Base));
-    for (int k = 1; k < kTextKindCount; ++k) {
-        const auto style = static_cast<unsigned long>(k);
-        const int fore = m_colours[size_t(ElementText + 2 * k)];
-        const int paper = m_colours[size_t(ElementTextBk + 2 * k)];
-        sci(SCI_STYLESETFORE, style, fore >= 0 ? fore : text);
-        sci(SCI_STYLESETBACK, style, paper >= 0 ? paper : back);
-        const int code = m_styles[size_t(k)];
-        sci(SCI_STYLESETBOLD, style, m_fontBold || (code & FontStyleBold));
-        sci(SCI_STYLESETITALIC, style, m_fontItalic || (code & FontStyleItalic));
-        sci(SCI_STYLESETUNDERLINE, style, m_fontUnderline || (code & FontStyleUnderline));
-    }
-    const std::pair<unsigned int, unsigned int> copied[] = {{SCI_STYLEGETFORE, SCI_STYLESETFORE},
-                                                            {SCI_STYLEGETBACK, SCI_STYLESETBACK},
-                                                            {SCI_STYLEGETBOLD, SCI_STYLESETBOLD},
-                                                            {SCI_STYLEGETITALIC, SCI_STYLESETITALIC},
-                                                            {SCI_STYLEGETUNDERLINE, SCI_STYLESETUNDERLINE}};
-    for (const auto& [get, set] : copied)
-        sci(set, kPlainTwinStyle, sci(get, 0));
+    applyLook(*this, m_look, LongLines(), m_lineNumberState);
+    m_bookmarks->setColours(ToQColor(m_look.colourOrDefault(ElementBookmark)),
+                            ToQColor(m_look.colourOrDefault(ElementBookmarkBk)));
 }
 
 // ---- key bindings -------------------------------------------------------------------
-
-void CodeEditor::ApplyHotkeys()
-{
-    applyHotkeys(*this);
-}
 
 bool CodeEditor::event(QEvent* e)
 {
@@ -1157,107 +713,10 @@ void CodeEditor::FlushTextChange()
     Q_EMIT textChanged();
 }
 
-// The whole document is looked at when a text is set; after an edit only the
-// caret's line, which may have grown long. The mode stays on until the next
-// text is set.
 void CodeEditor::CheckLongLines(bool wholeDocument)
 {
-    auto isLong = [this](long line) {
-        return sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
-                   - sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
-               >= LongLineBytes;
-    };
-    bool longLines = m_longLines && !wholeDocument;
-    if (wholeDocument) {
-        // Read in place: asking Scintilla for each of a million lines costs
-        // more. Only a stretch between LFs that is long can hold a long line.
-        const long length = sci(SCI_GETLENGTH);
-        const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-        std::vector<long> found;
-        const char* const end = text ? text + length : text;
-        for (const char* from = text; from;) {
-            const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
-            const char* to = lf ? lf : end;
-            for (const char* start = from; to - start >= LongLineBytes;) {
-                const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(to - start)));
-                const char* lineEnd = cr ? cr : to;
-                if (lineEnd - start >= LongLineBytes)
-                    found.push_back(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start - text)));
-                if (!cr)
-                    break;
-                start = cr + 1;
-            }
-            from = lf ? lf + 1 : nullptr;
-        }
-        for (long line : found)
-            SegmentLongLine(line);
-        longLines = !found.empty();
-    } else {
-        const long caretLine = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETCURRENTPOS)));
-        if (isLong(caretLine)) {
-            longLines = true;
-            if (!IsSegmented(caretLine))
-                SegmentLongLine(caretLine);
-        }
-    }
-    if (longLines == m_longLines)
-        return;
-    m_longLines = longLines;
-    sci(SCI_SETPOSITIONCACHE, longLines ? kLongLinePieceCache : kDefaultPieceCache);
-    if (longLines) {
-        // setWrapMode would also choose QScintilla's layout cache.
-        sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
-        sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    }
-    ApplyLook();
-}
-
-// Scintilla lays a line out in pieces, cut where the style changes, and
-// keeps the measures of short pieces; a long plain run is measured afresh in
-// pieces of about a hundred bytes, at a great cost on every change of the
-// line. A long line's text is therefore cut into words and single
-// characters by alternating style 0 with a twin that looks the same; the
-// lexer colours the line's head over it.
-void CodeEditor::SegmentLongLine(long line)
-{
-    const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long length = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
-    const auto* text =
-        reinterpret_cast<const unsigned char*>(sci(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
-    if (!text || length <= 0)
-        return;
-    std::vector<char> styles(size_t(length), 0);
-    char style = 0;
-    int piece = 0;
-    bool inWord = false;
-    for (long i = 0; i < length; ++i) {
-        const unsigned char c = text[i];
-        const bool continuation = (c & 0xC0) == 0x80;
-        const bool word = c >= 0x80 || std::isalnum(c) || c == '_';
-        if (!continuation && (!word || !inWord || piece >= kLongLinePiece)) {
-            style = style ? 0 : char(kPlainTwinStyle);
-            piece = 0;
-        }
-        styles[size_t(i)] = style;
-        ++piece;
-        inWord = word;
-    }
-    const long endStyled = sci(SCI_GETENDSTYLED);
-    sci(SCI_STARTSTYLING, static_cast<unsigned long>(start));
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(length), styles.data());
-    // The lexer still colours the line's head.
-    sci(SCI_STARTSTYLING, static_cast<unsigned long>(std::min(endStyled, start)));
-}
-
-bool CodeEditor::IsSegmented(long line) const
-{
-    const long from = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + LongLineBytes;
-    const long to = std::min(from + 4 * kLongLinePiece, sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
-    for (long pos = from; pos < to; ++pos) {
-        if (sci(SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) != 0)
-            return true;
-    }
-    return false;
+    if (m_longLines.check(wholeDocument))
+        ApplyLook();
 }
 
 void CodeEditor::CheckSelection()
@@ -1274,10 +733,8 @@ void CodeEditor::CheckSelection()
     m_lastTextVersion = m_textVersion;
     if (edited)
         CheckLongLines(false);
-    if (edited && m_lineNumbering) {
-        const int digits =
-            int(std::max(LineNumberText(0).size(), LineNumberText(std::max(0, LineCount() - 1)).size()));
-        if (digits != m_lineNumberDigits)
+    if (edited && m_look.lineNumbering) {
+        if (m_look.lineNumberDigits(LineCount()) != m_lineNumberState.digits)
             ApplyMargins();
         else
             RefreshLineNumbers();

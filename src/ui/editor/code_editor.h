@@ -10,9 +10,10 @@
 
 #include "core/commands/command_ids.h"
 #include "ui/editor/code_editor_globals.h"
+#include "ui/editor/editor_long_lines.h"
+#include "ui/editor/editor_look.h"
 #include "ui/editor/qscintilla.h"
 
-#include <array>
 #include <functional>
 
 class QPrinter;
@@ -114,22 +115,22 @@ public:
 
     // Buffer
     QString Text() const;
-    void SetText(const QString& text);
+    void SetText(const QString& text) { SetTextUtf8(text.toUtf8()); }
     // The same for text already in UTF-8 (a file's own bytes).
     void SetTextUtf8(const QByteArray& bytes);
     // The text as Scintilla holds it (UTF-8), copied in one piece.
     QByteArray TextUtf8() const;
     bool LoadFile(const QString& path);
     bool SaveFile(const QString& path, bool clearUndo = false);
-    bool Modified() const;
-    int LineCount() const;
+    bool Modified() const { return isModified(); }
+    int LineCount() const { return int(sci(SCI_GETLINECOUNT)); }
     // Long-line mode: on while a line holds LongLineBytes or more before its
     // break (a minified page). Word wrap and the caret line's highlight are
     // off, SyntaxLexer colours such a line only that far and the rest is cut
     // into pieces Scintilla measures once, so that a key there lays out and
     // colours no more than it must.
     static constexpr int LongLineBytes = 10000;
-    bool LongLines() const { return m_longLines; }
+    bool LongLines() const { return m_longLines.active(); }
     // The document's line break: the one found by LoadFile, else LF.
     QString EolString() const;
     // Any line breaks of the text turned into the document's own.
@@ -137,7 +138,7 @@ public:
 
     // Selection and caret
     SelectionRange GetSel(bool normalised) const;
-    QString SelText() const;
+    QString SelText() const { return selectedText(); }
     void SetSelText(const QString& text);
     // False (caret unmoved) for a line outside the document or a negative
     // column; a column past the line's end means the end.
@@ -152,8 +153,8 @@ public:
     void SetFindWholeWord(bool on) { m_findWholeWord = on; }
     // Select the next or previous match of FindText, wrapping round the
     // document; false when there is none.
-    bool FindNext();
-    bool FindPrevious();
+    bool FindNext() { return Find(true); }
+    bool FindPrevious() { return Find(false); }
 
     // Runs command n; false when the number is not known.
     bool ExecuteCmd(int n);
@@ -169,15 +170,15 @@ public:
 
     // Clipboard and undo
     void Cut();
-    void Copy();
+    void Copy() { copy(); }
     void Paste();
     void Undo();
     void Redo();
-    bool CanCut() const;
-    bool CanCopy() const;
-    bool CanPaste() const;
-    bool CanUndo() const;
-    bool CanRedo() const;
+    bool CanCut() const { return hasSelectedText() && !isReadOnly(); }
+    bool CanCopy() const { return hasSelectedText(); }
+    bool CanPaste() const { return sci(SCI_CANPASTE) != 0; }
+    bool CanUndo() const { return isUndoAvailable(); }
+    bool CanRedo() const { return isRedoAvailable(); }
 
     // Printing. The device-context argument is not used.
     bool PrintContents(int hdc = 0, int flags = 0);
@@ -196,42 +197,42 @@ public:
     // Options
     bool ColorSyntax() const { return m_colorSyntax; }
     void SetColorSyntax(bool on);
-    bool DisplayLeftMargin() const { return m_displayLeftMargin; }
-    void SetDisplayLeftMargin(bool on);
-    bool LineNumbering() const { return m_lineNumbering; }
-    void SetLineNumbering(bool on);
+    bool DisplayLeftMargin() const { return m_look.displayLeftMargin; }
+    void SetDisplayLeftMargin(bool on) { m_look.displayLeftMargin = on; ApplyMargins(); }
+    bool LineNumbering() const { return m_look.lineNumbering; }
+    void SetLineNumbering(bool on) { m_look.lineNumbering = on; ApplyMargins(); }
     bool DisplayWhitespace() const { return m_displayWhitespace; }
     void SetDisplayWhitespace(bool on);
     bool SelBounds() const { return m_selBounds; }
     void SetSelBounds(bool on) { m_selBounds = on; }
     bool LineToolTips() const { return m_lineToolTips; }
     void SetLineToolTips(bool on) { m_lineToolTips = on; }
-    int LineNumberStyle() const { return m_lineNumberStyle; }
-    void SetLineNumberStyle(int style);
-    int LineNumberStart() const { return m_lineNumberStart; }
-    void SetLineNumberStart(int start);
+    int LineNumberStyle() const { return m_look.lineNumberStyle; }
+    void SetLineNumberStyle(int style) { m_look.lineNumberStyle = style; ApplyMargins(); }
+    int LineNumberStart() const { return m_look.lineNumberStart; }
+    void SetLineNumberStart(int start) { m_look.lineNumberStart = start; ApplyMargins(); }
     // The text the line-number margin shows for a zero-based line.
-    QString LineNumberText(int line) const;
+    QString LineNumberText(int line) const { return m_look.lineNumberText(line); }
 
     // Font
-    QString FontName() const { return m_fontName; }
+    QString FontName() const { return m_look.fontName; }
     void SetFontName(const QString& name);
-    double FontSize() const { return m_fontSize; }
+    double FontSize() const { return m_look.fontSize; }
     void SetFontSize(double points);
-    bool FontBold() const { return m_fontBold; }
-    void SetFontBold(bool on);
-    bool FontItalic() const { return m_fontItalic; }
-    void SetFontItalic(bool on);
-    bool FontUnderline() const { return m_fontUnderline; }
-    void SetFontUnderline(bool on);
+    bool FontBold() const { return m_look.fontBold; }
+    void SetFontBold(bool on) { m_look.fontBold = on; ApplyLook(); }
+    bool FontItalic() const { return m_look.fontItalic; }
+    void SetFontItalic(bool on) { m_look.fontItalic = on; ApplyLook(); }
+    bool FontUnderline() const { return m_look.fontUnderline; }
+    void SetFontUnderline(bool on) { m_look.fontUnderline = on; ApplyLook(); }
     // Kept for the settings; Scintilla cannot strike text through.
-    bool FontStrikethrough() const { return m_fontStrikethrough; }
-    void SetFontStrikethrough(bool on) { m_fontStrikethrough = on; }
-    QFont EditorFont() const;
+    bool FontStrikethrough() const { return m_look.fontStrikethrough; }
+    void SetFontStrikethrough(bool on) { m_look.fontStrikethrough = on; }
+    QFont EditorFont() const { return m_look.font(); }
 
     // Between these calls colour, style and font changes are applied once, at
     // the end; calls nest.
-    void BeginLookChange();
+    void BeginLookChange() { ++m_lookDeferred; }
     void EndLookChange();
 
     // Colours have red in the low byte; -1 means the element has none of its own.
@@ -242,8 +243,8 @@ public:
     static int DefaultElementColor(int index);
 
     // Colour numbers as QColor and back.
-    static QColor ToQColor(int colour);
-    static int FromQColor(const QColor& colour);
+    static QColor ToQColor(int colour) { return colourToQColor(colour); }
+    static int FromQColor(const QColor& colour) { return colourFromQColor(colour); }
 
     // QsciScintilla::cursorPositionChanged is not emitted and brace matching
     // is off; selectionChangedEvent tells of caret moves.
@@ -279,27 +280,19 @@ private:
     int PositionAt(int line, int col) const;
     void PositionToLineCol(int position, int* line, int* col) const;
     bool runCommand(int n);
-    void ChangeCase(bool upper);
-    void IndentLines(bool indent);
-    void DeleteBlankLines();
-    void DropSelection();
     bool Find(bool forward);
-    void ShowPosition(int position);
 
-    void ApplyHotkeys();
+    void ApplyHotkeys() { applyHotkeys(*this); }
     void ApplyLook();
-    void ApplySyntaxStyles();
     void RefreshSyntax();
-    void ApplyMargins();
-    void RefreshLineNumbers();
-    bool CustomLineNumbers() const;
+    void ApplyMargins() { applyMargins(*this, m_look, m_lineNumberState); }
+    // Scrolling and edits come back here.
+    void RefreshLineNumbers() { refreshLineNumbers(*this, m_look, m_lineNumberState); }
     void ScheduleSelectionCheck();
     void CheckSelection();
     void NoteTextChange();
     void FlushTextChange();
     void CheckLongLines(bool wholeDocument);
-    void SegmentLongLine(long line);
-    bool IsSegmented(long line) const;
 
     QString m_findText;
     bool m_findMatchCase = false;
@@ -311,25 +304,12 @@ private:
 
     QString m_language;
     bool m_colorSyntax = true;
-    bool m_displayLeftMargin = true;
-    bool m_lineNumbering = true;
     bool m_displayWhitespace = false;
     bool m_selBounds = true;
     bool m_lineToolTips = true;
-    int m_lineNumberStyle = LineNumbersDecimal;
-    int m_lineNumberStart = 1;
-    int m_lineNumberDigits = 0;
-    bool m_marginTextsSet = false; // line number texts were put into the margin
 
-    QString m_fontName;
-    double m_fontSize = 9;
-    bool m_fontBold = false;
-    bool m_fontItalic = false;
-    bool m_fontUnderline = false;
-    bool m_fontStrikethrough = false;
-
-    std::array<int, ElementCount> m_colours{};
-    std::array<int, StyleElementCount> m_styles{};
+    EditorLook m_look;
+    LineNumberState m_lineNumberState;
     int m_lookDeferred = 0;
     bool m_lookPending = false;
     SyntaxLexer* m_syntax = nullptr;
@@ -346,7 +326,7 @@ private:
     quint64 m_textVersion = 0;
     quint64 m_lastTextVersion = 0;
     bool m_textChangePending = false;
-    bool m_longLines = false;
+    EditorLongLines m_longLines{*this};
     // A position whose column is known; edits before it forget it.
     struct ColumnMark {
         long position = -1;
