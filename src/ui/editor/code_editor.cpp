@@ -57,29 +57,29 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
                     if (position < m_columnMark.position)
                         m_columnMark = {};
-                    NoteTextChange();
+                    noteTextChange();
                 }
             });
-    connect(this, &QsciScintilla::selectionChanged, this, &CodeEditor::ScheduleSelectionCheck);
+    connect(this, &QsciScintilla::selectionChanged, this, &CodeEditor::scheduleSelectionCheck);
     // QScintilla's own handler counts the caret's column from the line's
     // start on every caret move, megabytes on a long line; it serves only
     // cursorPositionChanged and brace matching, neither of which we use.
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        RefreshLineNumbers();
+        updateLineNumbers();
         // Mostly sent while painting, after the key that moved the caret
         // has been checked.
         if (m_textVersion != m_lastTextVersion || sci(SCI_GETCURRENTPOS) != m_lastPos
             || sci(SCI_GETANCHOR) != m_lastAnchor)
-            ScheduleSelectionCheck();
+            scheduleSelectionCheck();
     });
-    connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::ApplyHotkeys);
-    connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::languagesChanged, this, &CodeEditor::RefreshSyntax);
+    connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::hotkeysChanged, this, &CodeEditor::reapplyHotkeys);
+    connect(&CodeEditorGlobals::Instance(), &CodeEditorGlobals::languagesChanged, this, &CodeEditor::refreshSyntax);
 
     CodeEditorGlobals::Instance().EnsureHotkeys(this); // our commands are still QScintilla's
-    ApplyHotkeys();
-    ApplyLook();
-    ApplyMargins();
+    reapplyHotkeys();
+    showLook();
+    showMargins();
 }
 
 CodeEditor::~CodeEditor() = default;
@@ -89,7 +89,7 @@ long CodeEditor::sci(unsigned int msg, unsigned long wParam, long lParam) const
     return SendScintilla(msg, wParam, lParam);
 }
 
-int CodeEditor::PositionAt(int line, int col) const
+int CodeEditor::positionAt(int line, int col) const
 {
     const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
@@ -102,7 +102,7 @@ int CodeEditor::PositionAt(int line, int col) const
 // Columns are counted from the last one worked out on the same line when that
 // is nearer than the line's start: on a line of megabytes the caret's column
 // would otherwise cost a count of the whole line at every key.
-void CodeEditor::PositionToLineCol(int position, int* line, int* col) const
+void CodeEditor::positionToLineCol(int position, int* line, int* col) const
 {
     const long l = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     const long start = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
@@ -154,9 +154,9 @@ void CodeEditor::SetTextUtf8(const QByteArray& bytes)
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_GOTOPOS, 0);
     setReadOnly(readOnly);
-    CheckLongLines(true);
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    checkLongLines(true);
+    scheduleSelectionCheck();
+    flushTextChange();
 }
 
 bool CodeEditor::LoadFile(const QString& path)
@@ -231,32 +231,32 @@ SelectionRange CodeEditor::GetSel(bool normalised) const
     if (normalised && anchor > caret)
         std::swap(anchor, caret);
     SelectionRange range;
-    PositionToLineCol(int(anchor), &range.startLine, &range.startCol);
-    PositionToLineCol(int(caret), &range.endLine, &range.endCol);
+    positionToLineCol(int(anchor), &range.startLine, &range.startCol);
+    positionToLineCol(int(caret), &range.endLine, &range.endCol);
     return range;
 }
 
 void CodeEditor::SetSelText(const QString& text)
 {
     replaceSelectedText(text);
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    scheduleSelectionCheck();
+    flushTextChange();
 }
 
 bool CodeEditor::SetCaretPos(int line, int col)
 {
     if (line < 0 || line >= LineCount() || col < 0)
         return false;
-    sci(SCI_GOTOPOS, static_cast<unsigned long>(PositionAt(line, col)));
+    sci(SCI_GOTOPOS, static_cast<unsigned long>(positionAt(line, col)));
     // Later moves up and down keep this column.
     sci(SCI_CHOOSECARETX);
-    ScheduleSelectionCheck();
+    scheduleSelectionCheck();
     return true;
 }
 
 // ---- search --------------------------------------------------------------------
 
-bool CodeEditor::Find(bool forward)
+bool CodeEditor::findMatch(bool forward)
 {
     if (m_findText.isEmpty()) {
         Q_EMIT findDialogRequested(false);
@@ -264,7 +264,7 @@ bool CodeEditor::Find(bool forward)
     }
     if (!findAndSelect(*this, m_findText, m_findMatchCase, m_findWholeWord, forward))
         return false;
-    ScheduleSelectionCheck();
+    scheduleSelectionCheck();
     return true;
 }
 
@@ -283,8 +283,8 @@ bool CodeEditor::ExecuteCmd(int n)
         runCommand(n);
     if (times > 1)
         endUndoAction();
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    scheduleSelectionCheck();
+    flushTextChange();
     return known;
 }
 
@@ -331,10 +331,10 @@ bool CodeEditor::runCommand(int n)
         Q_EMIT findDialogRequested(true);
         return true;
     case EditorCommand::FindPrevious:
-        Find(false);
+        findMatch(false);
         return true;
     case EditorCommand::FindNext:
-        Find(true);
+        findMatch(true);
         return true;
     case EditorCommand::FindDialog:
         Q_EMIT findDialogRequested(false);
@@ -406,29 +406,29 @@ bool CodeEditor::IsRecordingMacro() const
 void CodeEditor::Cut()
 {
     cut();
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    scheduleSelectionCheck();
+    flushTextChange();
 }
 
 void CodeEditor::Paste()
 {
     paste();
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    scheduleSelectionCheck();
+    flushTextChange();
 }
 
 void CodeEditor::Undo()
 {
     undo();
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    scheduleSelectionCheck();
+    flushTextChange();
 }
 
 void CodeEditor::Redo()
 {
     redo();
-    ScheduleSelectionCheck();
-    FlushTextChange();
+    scheduleSelectionCheck();
+    flushTextChange();
 }
 
 // ---- printing ---------------------------------------------------------------------
@@ -469,13 +469,13 @@ void CodeEditor::SetLanguage(const QString& name)
 {
     const QString registered = CodeEditorGlobals::FindLanguage(name);
     m_language = registered.isEmpty() ? name : registered;
-    RefreshSyntax();
+    refreshSyntax();
 }
 
 void CodeEditor::SetColorSyntax(bool on)
 {
     m_colorSyntax = on;
-    RefreshSyntax();
+    refreshSyntax();
 }
 
 SyntaxLexer* CodeEditor::Syntax() const
@@ -497,7 +497,7 @@ LanguagePtr compiledLanguage(const QString& name)
 
 // The lexer is attached only while something is coloured, so that plain
 // editors stay as cheap as a bare QsciScintilla.
-void CodeEditor::RefreshSyntax()
+void CodeEditor::refreshSyntax()
 {
     const LanguagePtr main = m_colorSyntax ? compiledLanguage(m_language) : LanguagePtr();
     if (!main) {
@@ -505,9 +505,9 @@ void CodeEditor::RefreshSyntax()
             setLexer(nullptr);
             m_syntax->setLanguages({});
             sci(SCI_CLEARDOCUMENTSTYLE);
-            ApplyLook();
+            showLook();
             if (LongLines())
-                CheckLongLines(true);
+                checkLongLines(true);
         }
         return;
     }
@@ -517,10 +517,10 @@ void CodeEditor::RefreshSyntax()
     if (lexer() != m_syntax) {
         setLexer(m_syntax);
         // Attaching resets the styles to the lexer's defaults.
-        ApplyLook();
+        showLook();
     }
     if (LongLines())
-        CheckLongLines(true);
+        checkLongLines(true);
 }
 
 void CodeEditor::SetDisplayWhitespace(bool on)
@@ -536,7 +536,7 @@ void CodeEditor::SetFontName(const QString& name)
     if (name.isEmpty())
         return;
     m_look.fontName = name;
-    ApplyLook();
+    showLook();
 }
 
 void CodeEditor::SetFontSize(double points)
@@ -544,14 +544,14 @@ void CodeEditor::SetFontSize(double points)
     if (points <= 0)
         return;
     m_look.fontSize = points;
-    ApplyLook();
+    showLook();
 }
 
 void CodeEditor::EndLookChange()
 {
     if (m_lookDeferred > 0 && --m_lookDeferred == 0 && m_lookPending) {
         m_lookPending = false;
-        ApplyLook();
+        showLook();
     }
 }
 
@@ -574,7 +574,7 @@ bool CodeEditor::SetElementColor(int index, int colour)
     if (index < 0 || index >= ElementCount)
         return false;
     m_look.colours[size_t(index)] = colour < 0 ? -1 : colour & 0xFFFFFF;
-    ApplyLook();
+    showLook();
     return true;
 }
 
@@ -590,11 +590,11 @@ bool CodeEditor::SetElementStyle(int index, int code)
     if (index < 0 || index >= StyleElementCount)
         return false;
     m_look.styles[size_t(index)] = code;
-    ApplyLook();
+    showLook();
     return true;
 }
 
-void CodeEditor::ApplyLook()
+void CodeEditor::showLook()
 {
     if (m_lookDeferred > 0) {
         m_lookPending = true;
@@ -634,10 +634,10 @@ bool CodeEditor::handleEvent(QEvent* e, const std::function<bool()>& handle)
     const bool handled = handle();
     if (input)
         --m_inputDepth;
-    FlushTextChange();
+    flushTextChange();
     if (input && m_inputDepth == 0 && m_checkAtInputEnd) {
         m_checkAtInputEnd = false;
-        CheckSelection();
+        checkSelection();
     }
     return handled;
 }
@@ -661,13 +661,13 @@ void CodeEditor::keyPressEvent(QKeyEvent* e)
     } else {
         QsciScintilla::keyPressEvent(e);
     }
-    ScheduleSelectionCheck();
+    scheduleSelectionCheck();
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent* e)
 {
     QsciScintilla::mousePressEvent(e);
-    ScheduleSelectionCheck();
+    scheduleSelectionCheck();
     Q_EMIT mouseButtonEvent(int(e->button()), viewport()->mapTo(this, e->position().toPoint()));
 }
 
@@ -680,12 +680,12 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* e)
 void CodeEditor::resizeEvent(QResizeEvent* e)
 {
     QsciScintilla::resizeEvent(e);
-    RefreshLineNumbers();
+    updateLineNumbers();
 }
 
 // ---- selection-changed event ------------------------------------------------------
 
-void CodeEditor::ScheduleSelectionCheck()
+void CodeEditor::scheduleSelectionCheck()
 {
     if (m_checkPending)
         return;
@@ -695,17 +695,17 @@ void CodeEditor::ScheduleSelectionCheck()
         m_checkAtInputEnd = true;
         return;
     }
-    QMetaObject::invokeMethod(this, &CodeEditor::CheckSelection, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CodeEditor::checkSelection, Qt::QueuedConnection);
 }
 
-void CodeEditor::NoteTextChange()
+void CodeEditor::noteTextChange()
 {
     ++m_textVersion;
     m_textChangePending = true;
-    ScheduleSelectionCheck();
+    scheduleSelectionCheck();
 }
 
-void CodeEditor::FlushTextChange()
+void CodeEditor::flushTextChange()
 {
     if (!m_textChangePending)
         return;
@@ -713,16 +713,16 @@ void CodeEditor::FlushTextChange()
     Q_EMIT textChanged();
 }
 
-void CodeEditor::CheckLongLines(bool wholeDocument)
+void CodeEditor::checkLongLines(bool wholeDocument)
 {
     if (m_longLines.check(wholeDocument))
-        ApplyLook();
+        showLook();
 }
 
-void CodeEditor::CheckSelection()
+void CodeEditor::checkSelection()
 {
     m_checkPending = false;
-    FlushTextChange();
+    flushTextChange();
     const long pos = sci(SCI_GETCURRENTPOS);
     const long anchor = sci(SCI_GETANCHOR);
     if (pos == m_lastPos && anchor == m_lastAnchor && m_textVersion == m_lastTextVersion)
@@ -732,12 +732,12 @@ void CodeEditor::CheckSelection()
     m_lastAnchor = anchor;
     m_lastTextVersion = m_textVersion;
     if (edited)
-        CheckLongLines(false);
+        checkLongLines(false);
     if (edited && m_look.lineNumbering) {
         if (m_look.lineNumberDigits(LineCount()) != m_lineNumberState.digits)
-            ApplyMargins();
+            showMargins();
         else
-            RefreshLineNumbers();
+            updateLineNumbers();
     }
     Q_EMIT selectionChangedEvent();
 }

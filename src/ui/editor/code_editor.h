@@ -153,8 +153,8 @@ public:
     void SetFindWholeWord(bool on) { m_findWholeWord = on; }
     // Select the next or previous match of FindText, wrapping round the
     // document; false when there is none.
-    bool FindNext() { return Find(true); }
-    bool FindPrevious() { return Find(false); }
+    bool FindNext() { return findMatch(true); }
+    bool FindPrevious() { return findMatch(false); }
 
     // Runs command n; false when the number is not known.
     bool ExecuteCmd(int n);
@@ -198,9 +198,9 @@ public:
     bool ColorSyntax() const { return m_colorSyntax; }
     void SetColorSyntax(bool on);
     bool DisplayLeftMargin() const { return m_look.displayLeftMargin; }
-    void SetDisplayLeftMargin(bool on) { m_look.displayLeftMargin = on; ApplyMargins(); }
+    void SetDisplayLeftMargin(bool on) { m_look.displayLeftMargin = on; showMargins(); }
     bool LineNumbering() const { return m_look.lineNumbering; }
-    void SetLineNumbering(bool on) { m_look.lineNumbering = on; ApplyMargins(); }
+    void SetLineNumbering(bool on) { m_look.lineNumbering = on; showMargins(); }
     bool DisplayWhitespace() const { return m_displayWhitespace; }
     void SetDisplayWhitespace(bool on);
     bool SelBounds() const { return m_selBounds; }
@@ -208,9 +208,9 @@ public:
     bool LineToolTips() const { return m_lineToolTips; }
     void SetLineToolTips(bool on) { m_lineToolTips = on; }
     int LineNumberStyle() const { return m_look.lineNumberStyle; }
-    void SetLineNumberStyle(int style) { m_look.lineNumberStyle = style; ApplyMargins(); }
+    void SetLineNumberStyle(int style) { m_look.lineNumberStyle = style; showMargins(); }
     int LineNumberStart() const { return m_look.lineNumberStart; }
-    void SetLineNumberStart(int start) { m_look.lineNumberStart = start; ApplyMargins(); }
+    void SetLineNumberStart(int start) { m_look.lineNumberStart = start; showMargins(); }
     // The text the line-number margin shows for a zero-based line.
     QString LineNumberText(int line) const { return m_look.lineNumberText(line); }
 
@@ -220,11 +220,11 @@ public:
     double FontSize() const { return m_look.fontSize; }
     void SetFontSize(double points);
     bool FontBold() const { return m_look.fontBold; }
-    void SetFontBold(bool on) { m_look.fontBold = on; ApplyLook(); }
+    void SetFontBold(bool on) { m_look.fontBold = on; showLook(); }
     bool FontItalic() const { return m_look.fontItalic; }
-    void SetFontItalic(bool on) { m_look.fontItalic = on; ApplyLook(); }
+    void SetFontItalic(bool on) { m_look.fontItalic = on; showLook(); }
     bool FontUnderline() const { return m_look.fontUnderline; }
-    void SetFontUnderline(bool on) { m_look.fontUnderline = on; ApplyLook(); }
+    void SetFontUnderline(bool on) { m_look.fontUnderline = on; showLook(); }
     // Kept for the settings; Scintilla cannot strike text through.
     bool FontStrikethrough() const { return m_look.fontStrikethrough; }
     void SetFontStrikethrough(bool on) { m_look.fontStrikethrough = on; }
@@ -277,22 +277,22 @@ protected:
 
 private:
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
-    int PositionAt(int line, int col) const;
-    void PositionToLineCol(int position, int* line, int* col) const;
+    int positionAt(int line, int col) const;
+    void positionToLineCol(int position, int* line, int* col) const;
     bool runCommand(int n);
-    bool Find(bool forward);
+    bool findMatch(bool forward);
 
-    void ApplyHotkeys() { applyHotkeys(*this); }
-    void ApplyLook();
-    void RefreshSyntax();
-    void ApplyMargins() { applyMargins(*this, m_look, m_lineNumberState); }
+    void reapplyHotkeys() { applyHotkeys(*this); }
+    void showLook();
+    void refreshSyntax();
+    void showMargins() { applyMargins(*this, m_look, m_lineNumberState); }
     // Scrolling and edits come back here.
-    void RefreshLineNumbers() { refreshLineNumbers(*this, m_look, m_lineNumberState); }
-    void ScheduleSelectionCheck();
-    void CheckSelection();
-    void NoteTextChange();
-    void FlushTextChange();
-    void CheckLongLines(bool wholeDocument);
+    void updateLineNumbers() { refreshLineNumbers(*this, m_look, m_lineNumberState); }
+    void scheduleSelectionCheck();
+    void checkSelection();
+    void noteTextChange();
+    void flushTextChange();
+    void checkLongLines(bool wholeDocument);
 
     QString m_findText;
     bool m_findMatchCase = false;
