@@ -1,5 +1,6 @@
 // The design view's own commands: table editing on tables with spans,
 // absolute positioning, lock, layers, dragging and find.
+#include "core/commands/command_ids.h"
 #include "ui/commands/design_view.h"
 #include "support/design_sync.h"
 
@@ -194,47 +195,47 @@ private Q_SLOTS:
             // Merge: the rectangle grows over spanning cells; the contents
             // join in reading order; rows and columns where no cell starts
             // any more go.
-            {"merge e-i", 5029, "e", "i", "a|b{c2}|c / d|e f h i{c2}|g / j|k|l|m"},
-            {"merge a-e grows", 5029, "a", "e", "a b d e f h i{c3r2}|c / g / j|k|l|m"},
-            {"merge k-m", 5029, "k", "m", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / j|k l m{c3}"},
-            {"merge i-l", 5029, "i", "l", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i l{r2} / j|k|m"},
+            {"merge e-i", commandNumber(DesignCommand::MergeCells), "e", "i", "a|b{c2}|c / d|e f h i{c2}|g / j|k|l|m"},
+            {"merge a-e grows", commandNumber(DesignCommand::MergeCells), "a", "e", "a b d e f h i{c3r2}|c / g / j|k|l|m"},
+            {"merge k-m", commandNumber(DesignCommand::MergeCells), "k", "m", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / j|k l m{c3}"},
+            {"merge i-l", commandNumber(DesignCommand::MergeCells), "i", "l", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i l{r2} / j|k|m"},
             // Split: a spanning cell into single cells, a single cell into
             // two, one above the other.
-            {"split b", 5047, "b", "b", "a|b|~|c / d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
-            {"split d", 5047, "d", "d", "a|b{c2}|c / d|e|f|g{r2} / ~|h|i / j|k|l|m"},
-            {"split e", 5047, "e", "e", "a|b{c2}|c / d{r3}|e|f{r2}|g{r3} / ~ / h|i / j|k|l|m"},
+            {"split b", commandNumber(DesignCommand::SplitCell), "b", "b", "a|b|~|c / d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
+            {"split d", commandNumber(DesignCommand::SplitCell), "d", "d", "a|b{c2}|c / d|e|f|g{r2} / ~|h|i / j|k|l|m"},
+            {"split e", commandNumber(DesignCommand::SplitCell), "e", "e", "a|b{c2}|c / d{r3}|e|f{r2}|g{r3} / ~ / h|i / j|k|l|m"},
             // Insert a cell after the caret's cell, as tall as it; the other
             // rows widen their cell in that column.
-            {"insert cell e", 5019, "e", "e", "a|b{c3}|c / d{r2}|e|~|f|g{r2} / h{c2}|i / j|k{c2}|l|m"},
-            {"insert cell d", 5019, "d", "d", "a{c2}|b{c2}|c / d{r2}|~{r2}|e|f|g{r2} / h|i / j{c2}|k|l|m"},
+            {"insert cell e", commandNumber(DesignCommand::InsertCell), "e", "e", "a|b{c3}|c / d{r2}|e|~|f|g{r2} / h{c2}|i / j|k{c2}|l|m"},
+            {"insert cell d", commandNumber(DesignCommand::InsertCell), "d", "d", "a{c2}|b{c2}|c / d{r2}|~{r2}|e|f|g{r2} / h|i / j{c2}|k|l|m"},
             // Insert a column after the caret's cell; cells across it widen.
-            {"insert column f", 5020, "f", "f", "a|b{c2}|~|c / d{r2}|e|f|~|g{r2} / h|i|~ / j|k|l|~|m"},
-            {"insert column e", 5020, "e", "e", "a|b{c3}|c / d{r2}|e|~|f|g{r2} / h|~|i / j|k|~|l|m"},
+            {"insert column f", commandNumber(DesignCommand::InsertColumn), "f", "f", "a|b{c2}|~|c / d{r2}|e|f|~|g{r2} / h|i|~ / j|k|l|~|m"},
+            {"insert column e", commandNumber(DesignCommand::InsertColumn), "e", "e", "a|b{c3}|c / d{r2}|e|~|f|g{r2} / h|~|i / j|k|~|l|m"},
             // Insert a row after the caret's cell; cells across it grow.
-            {"insert row e", 5021, "e", "e", "a|b{c2}|c / d{r3}|e|f|g{r3} / ~|~ / h|i / j|k|l|m"},
-            {"insert row d", 5021, "d", "d", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / ~|~|~|~ / j|k|l|m"},
-            {"insert row b", 5021, "b", "b", "a|b{c2}|c / ~|~|~|~ / d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
+            {"insert row e", commandNumber(DesignCommand::InsertRow), "e", "e", "a|b{c2}|c / d{r3}|e|f|g{r3} / ~|~ / h|i / j|k|l|m"},
+            {"insert row d", commandNumber(DesignCommand::InsertRow), "d", "d", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / ~|~|~|~ / j|k|l|m"},
+            {"insert row b", commandNumber(DesignCommand::InsertRow), "b", "b", "a|b{c2}|c / ~|~|~|~ / d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
             // Delete rows: cells starting in them and reaching below move
             // down, shorter; cells reaching into them get shorter.
-            {"delete row e", 5007, "e", "e", "a|b{c2}|c / d|h|i|g / j|k|l|m"},
-            {"delete rows d", 5007, "d", "d", "a|b{c2}|c / j|k|l|m"},
-            {"delete row a", 5007, "a", "a", "d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
-            {"delete rows h-j", 5007, "h", "j", "a|b{c2}|c / d|e|f|g"},
-            {"delete all rows", 5007, "a", "m", ""},
+            {"delete row e", commandNumber(DesignCommand::DeleteRows), "e", "e", "a|b{c2}|c / d|h|i|g / j|k|l|m"},
+            {"delete rows d", commandNumber(DesignCommand::DeleteRows), "d", "d", "a|b{c2}|c / j|k|l|m"},
+            {"delete row a", commandNumber(DesignCommand::DeleteRows), "a", "a", "d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
+            {"delete rows h-j", commandNumber(DesignCommand::DeleteRows), "h", "j", "a|b{c2}|c / d|e|f|g"},
+            {"delete all rows", commandNumber(DesignCommand::DeleteRows), "a", "m", ""},
             // Delete columns: cells across them get narrower.
-            {"delete column e", 5006, "e", "e", "a|b|c / d{r2}|f|g{r2} / i / j|l|m"},
-            {"delete columns b", 5006, "b", "b", "a|c / d|g / j|m"},
-            {"delete column a", 5006, "a", "a", "b{c2}|c / e|f|g{r2} / h|i / k|l|m"},
-            {"delete all columns", 5006, "a", "c", ""},
+            {"delete column e", commandNumber(DesignCommand::DeleteColumns), "e", "e", "a|b|c / d{r2}|f|g{r2} / i / j|l|m"},
+            {"delete columns b", commandNumber(DesignCommand::DeleteColumns), "b", "b", "a|c / d|g / j|m"},
+            {"delete column a", commandNumber(DesignCommand::DeleteColumns), "a", "a", "b{c2}|c / e|f|g{r2} / h|i / k|l|m"},
+            {"delete all columns", commandNumber(DesignCommand::DeleteColumns), "a", "c", ""},
             // Delete cells: the cells right of them move left and the rows
             // get new cells at their end; the selection first grows until no
             // span crosses its edges or the rows that move.
-            {"delete cell k", 5005, "k", "k", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / j|l|m|~"},
-            {"delete cell b", 5005, "b", "b", "a|c|~|~ / d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
-            {"delete cell e grows", 5005, "e", "e", "a|b{c2}|c / d{r2}|f|g{r2}|~ / i|~ / j|k|l|m"},
-            {"delete cells i-l grow", 5005, "i", "l", "a|b{c2}|c / d{r2}|e|g{r2}|~ / h|~ / j|k|m|~"},
-            {"delete cells of a row", 5005, "a", "c", "d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
-            {"delete cells of a column", 5005, "c", "m", "a|b{c2} / d{r2}|e|f / h|i / j|k|l"},
+            {"delete cell k", commandNumber(DesignCommand::DeleteCells), "k", "k", "a|b{c2}|c / d{r2}|e|f|g{r2} / h|i / j|l|m|~"},
+            {"delete cell b", commandNumber(DesignCommand::DeleteCells), "b", "b", "a|c|~|~ / d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
+            {"delete cell e grows", commandNumber(DesignCommand::DeleteCells), "e", "e", "a|b{c2}|c / d{r2}|f|g{r2}|~ / i|~ / j|k|l|m"},
+            {"delete cells i-l grow", commandNumber(DesignCommand::DeleteCells), "i", "l", "a|b{c2}|c / d{r2}|e|g{r2}|~ / h|~ / j|k|m|~"},
+            {"delete cells of a row", commandNumber(DesignCommand::DeleteCells), "a", "c", "d{r2}|e|f|g{r2} / h|i / j|k|l|m"},
+            {"delete cells of a column", commandNumber(DesignCommand::DeleteCells), "c", "m", "a|b{c2} / d{r2}|e|f / h|i / j|k|l"},
         };
         for (const auto& t : cases) {
             const QString after = QString::fromLatin1(t.after);
@@ -260,10 +261,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
 
         // One undo step, and redo gives the same table again.
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), before);
-        QCOMPARE(view.QueryStatus(5049), 0);
-        QVERIFY(view.ExecCommand(5033));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Redo)));
         QCOMPARE(view.DocumentHtml(), after);
     }
 
@@ -272,10 +273,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        for (int n : {5005, 5006, 5007, 5019, 5020, 5021, 5029, 5047})
+        for (int n : {commandNumber(DesignCommand::DeleteCells), commandNumber(DesignCommand::DeleteColumns), commandNumber(DesignCommand::DeleteRows), commandNumber(DesignCommand::InsertCell), commandNumber(DesignCommand::InsertColumn), commandNumber(DesignCommand::InsertRow), commandNumber(DesignCommand::MergeCells), commandNumber(DesignCommand::SplitCell)})
             QTest::addRow("%d outside the table", n) << n << "before" << "before";
-        QTest::newRow("merge one cell") << 5029 << "e" << "e";
-        QTest::newRow("merge a caret in a spanning cell") << 5029 << "d" << "d";
+        QTest::newRow("merge one cell") << commandNumber(DesignCommand::MergeCells) << "e" << "e";
+        QTest::newRow("merge a caret in a spanning cell") << commandNumber(DesignCommand::MergeCells) << "d" << "d";
     }
     void tableCommandsNeedACell()
     {
@@ -289,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(view.QueryStatus(command), 0);
         QVERIFY(!view.ExecCommand(command));
         QCOMPARE(view.DocumentHtml(), html);
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
     }
 
     void headerRowsAndNestedTables_data()
@@ -299,15 +300,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         const QString inner = QStringLiteral("<table><tbody><tr><td>n1</td><td>n2</td></tr></tbody></table>");
         QTest::newRow("column after a header cell")
-            << 5020 << "x"
+            << commandNumber(DesignCommand::InsertColumn) << "x"
             << QStringLiteral("<table><thead><tr><th>x</th><th>&nbsp;</th><th>y</th></tr></thead><tbody><tr><td>1</td>"
                               "<td>&nbsp;</td><td>2%1</td></tr></tbody></table>")
                    .arg(inner);
         QTest::newRow("the header row goes with its group")
-            << 5007 << "y"
+            << commandNumber(DesignCommand::DeleteRows) << "y"
             << QStringLiteral("<table><tbody><tr><td>1</td><td>2%1</td></tr></tbody></table>").arg(inner);
         QTest::newRow("the innermost table")
-            << 5006 << "n1"
+            << commandNumber(DesignCommand::DeleteColumns) << "n1"
             << QStringLiteral("<table><thead><tr><th>x</th><th>y</th></tr></thead><tbody><tr><td>1</td><td>2<table>"
                               "<tbody><tr><td>n2</td></tr></tbody></table></td></tr></tbody></table>");
     }
@@ -350,14 +351,14 @@ private Q_SLOTS:
         const QRect before = boxOf(view, id);
         QVERIFY(before.isValid());
         QVERIFY(caret.isEmpty() ? caretIn(view, id) : selectCells(view, caret, caret));
-        QCOMPARE(view.QueryStatus(5028), 3);
-        QVERIFY(view.ExecCommand(5028));
-        QCOMPARE(view.QueryStatus(5028), 7);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Absolute)));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusOn);
         QCOMPARE(view.EvaluateScript(position).toString(), QStringLiteral("absolute"));
         QVERIFY(near(boxOf(view, id), before));
         // Off again: back in the flow where it was.
-        QVERIFY(view.ExecCommand(5028));
-        QCOMPARE(view.QueryStatus(5028), 3);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Absolute)));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusAvailable);
         QCOMPARE(view.DocumentHtml(), html);
         QVERIFY(near(boxOf(view, id), before));
     }
@@ -377,46 +378,46 @@ private Q_SLOTS:
 
         // A paragraph is not an element of its own: nothing is available.
         QVERIFY(caretIn(view, QStringLiteral("para")));
-        for (int n : {5027, 5028, 5036, 5037, 5040, 5041}) {
+        for (int n : {commandNumber(DesignCommand::Lock), commandNumber(DesignCommand::Absolute), commandNumber(DesignCommand::Backward), commandNumber(DesignCommand::Forward), commandNumber(DesignCommand::ToBack), commandNumber(DesignCommand::ToFront)}) {
             QCOMPARE(view.QueryStatus(n), 0);
             QVERIFY(!view.ExecCommand(n));
         }
 
         QVERIFY(caretIn(view, QStringLiteral("box")));
-        QCOMPARE(view.QueryStatus(5028), 3);
-        QCOMPARE(view.QueryStatus(5027), 0);
-        QCOMPARE(view.QueryStatus(5041), 0);
-        QVERIFY(view.ExecCommand(5028));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusAvailable);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Lock)), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::ToFront)), 0);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Absolute)));
         QCOMPARE(view.DocumentHtml(), positioned.arg(QString()));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
-        QCOMPARE(view.QueryStatus(5028), 7);
-        QCOMPARE(view.QueryStatus(5027), 3);
-        for (int n : {5036, 5037, 5040, 5041})
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusOn);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Lock)), DesignStatusAvailable);
+        for (int n : {commandNumber(DesignCommand::Backward), commandNumber(DesignCommand::Forward), commandNumber(DesignCommand::ToBack), commandNumber(DesignCommand::ToFront)})
             QCOMPARE(view.QueryStatus(n), 3);
 
-        QVERIFY(view.ExecCommand(5027));
-        QCOMPARE(view.QueryStatus(5027), 7);
-        QCOMPARE(view.QueryStatus(5028), 7);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Lock)));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Lock)), DesignStatusOn);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusOn);
         QCOMPARE(view.DocumentHtml(), positioned.arg(QStringLiteral(" data-velvane-locked=\"\"")));
-        QVERIFY(view.ExecCommand(5027));
-        QCOMPARE(view.QueryStatus(5027), 3);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Lock)));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Lock)), DesignStatusAvailable);
         QCOMPARE(view.DocumentHtml(), positioned.arg(QString()));
 
         // Leaving absolute positioning drops the lock too.
-        QVERIFY(view.ExecCommand(5027));
-        QVERIFY(view.ExecCommand(5028));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Lock)));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Absolute)));
         QCOMPARE(view.DocumentHtml(), html);
-        QCOMPARE(view.QueryStatus(5027), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Lock)), 0);
 
         // Each toggle was one undo step.
         for (const QString& expected : {positioned.arg(QStringLiteral(" data-velvane-locked=\"\"")),
                                         positioned.arg(QString()),
                                         positioned.arg(QStringLiteral(" data-velvane-locked=\"\"")),
                                         positioned.arg(QString()), html}) {
-            QVERIFY(view.ExecCommand(5049));
+            QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
             QCOMPARE(view.DocumentHtml(), expected);
         }
-        QVERIFY(!view.ExecCommand(5049));
+        QVERIFY(!view.ExecCommand(commandNumber(DesignCommand::Undo)));
     }
 
     void layers_data()
@@ -424,18 +425,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("z"); // the z-index of a, b and c after; as before: nothing to do
-        QTest::newRow("a to the front") << "a" << 5041 << QStringList{"3", "2", ""};
-        QTest::newRow("a one forward") << "a" << 5037 << QStringList{"1", "2", ""};
-        QTest::newRow("c to the front") << "c" << 5041 << QStringList{"", "2", "2"};
-        QTest::newRow("b one back") << "b" << 5036 << QStringList{"", "0", ""};
-        QTest::newRow("b to the back, renumbered") << "b" << 5040 << QStringList{"2", "1", "3"};
-        QTest::newRow("c one back, renumbered") << "c" << 5036 << QStringList{"2", "3", "1"};
-        QTest::newRow("b already in front") << "b" << 5041 << QStringList{"", "2", ""};
-        QTest::newRow("b already in front, one forward") << "b" << 5037 << QStringList{"", "2", ""};
-        QTest::newRow("a already at the back") << "a" << 5040 << QStringList{"", "2", ""};
-        QTest::newRow("a already at the back, one back") << "a" << 5036 << QStringList{"", "2", ""};
+        QTest::newRow("a to the front") << "a" << commandNumber(DesignCommand::ToFront) << QStringList{"3", "2", ""};
+        QTest::newRow("a one forward") << "a" << commandNumber(DesignCommand::Forward) << QStringList{"1", "2", ""};
+        QTest::newRow("c to the front") << "c" << commandNumber(DesignCommand::ToFront) << QStringList{"", "2", "2"};
+        QTest::newRow("b one back") << "b" << commandNumber(DesignCommand::Backward) << QStringList{"", "0", ""};
+        QTest::newRow("b to the back, renumbered") << "b" << commandNumber(DesignCommand::ToBack) << QStringList{"2", "1", "3"};
+        QTest::newRow("c one back, renumbered") << "c" << commandNumber(DesignCommand::Backward) << QStringList{"2", "3", "1"};
+        QTest::newRow("b already in front") << "b" << commandNumber(DesignCommand::ToFront) << QStringList{"", "2", ""};
+        QTest::newRow("b already in front, one forward") << "b" << commandNumber(DesignCommand::Forward) << QStringList{"", "2", ""};
+        QTest::newRow("a already at the back") << "a" << commandNumber(DesignCommand::ToBack) << QStringList{"", "2", ""};
+        QTest::newRow("a already at the back, one back") << "a" << commandNumber(DesignCommand::Backward) << QStringList{"", "2", ""};
         // d is stacked among the layers inside c only: it is alone there.
-        QTest::newRow("inner layer to the front") << "d" << 5041 << QStringList{"", "2", ""};
+        QTest::newRow("inner layer to the front") << "d" << commandNumber(DesignCommand::ToFront) << QStringList{"", "2", ""};
     }
     void layers()
     {
@@ -452,10 +453,10 @@ private Q_SLOTS:
         QCOMPARE(view.ExecCommand(command), changes);
         QCOMPARE(view.DocumentHtml(), after);
         if (changes) {
-            QVERIFY(view.ExecCommand(5049));
+            QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
             QCOMPARE(view.DocumentHtml(), before);
         }
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
     }
 
     void dragging_data()
@@ -527,15 +528,15 @@ private Q_SLOTS:
             if (id == QLatin1String("m")) // the mouse selected text instead
                 QVERIFY(!view.SelectionText().isEmpty());
             QCOMPARE(view.DocumentHtml(), undone);
-            QCOMPARE(view.QueryStatus(5049), 0);
+            QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
             return;
         }
         QCOMPARE(at, (QStringList{QStringLiteral("%1px").arg(landed.x()), QStringLiteral("%1px").arg(landed.y())}));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
         // The whole drag is one undo step.
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), undone);
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
     }
 
     void find()
@@ -545,7 +546,7 @@ private Q_SLOTS:
         QVERIFY(!view.FindText(QStringLiteral("two")));
         load(view, page(QStringLiteral("<p>one Two three</p><p>two again, žluťoučký kůň</p>")));
         QSignalSpy requested(&view, &test::SyncDesignView::findRequested);
-        QVERIFY(view.ExecCommand(5008));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Find)));
         QCOMPARE(requested.count(), 1);
 
         // The match found is selected, and the next search goes on from it.
@@ -577,7 +578,7 @@ private Q_SLOTS:
         QVERIFY(!view.FindText(QString()));
         QCOMPARE(view.EvaluateScript(where).toString(), steps[std::size(steps) - 1].selected);
         // Finding changes nothing in the document.
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
     }
 
     // The program reaches all this through DesignView.
@@ -602,8 +603,8 @@ private Q_SLOTS:
                                                    " getSelection().removeAllRanges(); getSelection().addRange(r);"
                                                    " return true; })()"))
                         .toBool());
-        QCOMPARE(view.QueryStatus(5021), 3);
-        QVERIFY(view.ExecCommand(5021));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::InsertRow)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::InsertRow)));
         const QString inserted = rows(QStringLiteral("a|b{c2}|c / d{r3}|e|f|g{r3} / ~|~ / h|i / j|k|l|m"));
         QVERIFY(view.DocumentHtml().contains(inserted));
 
@@ -621,8 +622,8 @@ private Q_SLOTS:
                                                                      "document.getElementById('p').style.top"))
                                       .toString(),
                                   QStringLiteral("40px 160px"), kWait);
-        QCOMPARE(view.QueryStatus(5028), 7);
-        QCOMPARE(view.QueryStatus(5041), 3);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Absolute)), DesignStatusOn);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::ToFront)), DesignStatusAvailable);
     }
 };
 

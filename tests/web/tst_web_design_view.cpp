@@ -1,3 +1,4 @@
+#include "core/commands/command_ids.h"
 #include "support/design_sync.h"
 
 #include <QApplication>
@@ -123,8 +124,8 @@ private Q_SLOTS:
         view.SetShowBorders(true);
         view.SetSnapToGridX(20);
         QVERIFY(view.DocumentHtml().isEmpty());
-        QCOMPARE(view.QueryStatus(5000), 0);
-        QVERIFY(!view.ExecCommand(5000));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Bold)), 0);
+        QVERIFY(!view.ExecCommand(commandNumber(DesignCommand::Bold)));
         QVERIFY(!view.SaveDocument(path("never.htm")));
         QVERIFY(!view.isWebEngineCreated());
         QVERIFY(view.findChildren<QWebEngineView*>().isEmpty());
@@ -277,8 +278,8 @@ private Q_SLOTS:
         // Our own script works in both: selection and status.
         QVERIFY(select(view, QStringLiteral("two")));
         QCOMPARE(view.SelectionText(), QStringLiteral("two"));
-        QCOMPARE(view.QueryStatus(5002), 3);
-        QCOMPARE(view.QueryStatus(5000), mode == Mode::Design ? 3 : 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Copy)), DesignStatusAvailable);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Bold)), mode == Mode::Design ? 3 : 0);
     }
 
     // WebRTC goes past the request filter: a preview page must not reach a
@@ -309,7 +310,7 @@ private Q_SLOTS:
             "document.body.appendChild(frame);\n"
             "attempt(frame.contentWindow);\n"
             "if (!pending) document.title = 'done';\n"
-            "setTimeout(function () { document.title = 'done'; }, 5000);\n"
+            "setTimeout(function () { document.title = 'done'; }, commandNumber(DesignCommand::Bold));\n"
             "</script></body></html>")
                                  .arg(udp.localPort())
                                  .arg(tcp.serverPort());
@@ -332,21 +333,21 @@ private Q_SLOTS:
         test::SyncDesignView view;
         QSignalSpy changed(&view, &test::SyncDesignView::displayChanged);
         loadPage(view, before);
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
         QVERIFY(select(view, QStringLiteral("two")));
         QVERIFY(view.PasteHtml(pasted));
         QCOMPARE(view.DocumentHtml(), after);
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
 
-        QCOMPARE(view.QueryStatus(5049), 3);
-        QVERIFY(view.ExecCommand(5049));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), before);
         QCOMPARE(view.SelectionText(), QStringLiteral("two"));
-        QCOMPARE(view.QueryStatus(5049), 0);
-        QCOMPARE(view.QueryStatus(5033), 3);
-        QVERIFY(view.ExecCommand(5033));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Redo)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Redo)));
         QCOMPARE(view.DocumentHtml(), after);
-        QCOMPARE(view.QueryStatus(5033), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Redo)), 0);
         // Without a selection the text goes where the caret starts.
         view.EvaluateScript(QStringLiteral("getSelection().removeAllRanges()"));
         QVERIFY(view.PasteHtml(QStringLiteral("<hr id=\"top\">")));
@@ -357,9 +358,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("bold") << 5000 << QStringLiteral("b");
-        QTest::newRow("italic") << 5023 << QStringLiteral("i");
-        QTest::newRow("underline") << 5048 << QStringLiteral("u");
+        QTest::newRow("bold") << commandNumber(DesignCommand::Bold) << QStringLiteral("b");
+        QTest::newRow("italic") << commandNumber(DesignCommand::Italic) << QStringLiteral("i");
+        QTest::newRow("underline") << commandNumber(DesignCommand::Underline) << QStringLiteral("u");
     }
     void formattingCommands()
     {
@@ -372,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(view.ExecCommand(command));
         QCOMPARE(view.QueryStatus(command), 7);
         QVERIFY(view.DocumentHtml().contains(QStringLiteral("<p>one <%1>two</%1> three</p>").arg(tag)));
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), kPlainPage);
     }
 
@@ -383,27 +384,27 @@ private Q_SLOTS:
         loadPage(view, kPlainPage);
         QGuiApplication::clipboard()->clear();
         QVERIFY(select(view, QStringLiteral("two")));
-        QCOMPARE(view.QueryStatus(5003), 3);
-        QVERIFY(view.ExecCommand(5003));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Cut)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Cut)));
         // The engine hands the cut text to the clipboard from its own process.
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("two"), kWait);
         QVERIFY(!view.EvaluateScript(text).toString().contains(QStringLiteral("two")));
         QVERIFY(select(view, QStringLiteral("three")));
-        QCOMPARE(view.QueryStatus(5032), 3);
-        QVERIFY(view.ExecCommand(5032));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Paste)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Paste)));
         QVERIFY(view.EvaluateScript(text).toString().endsWith(QStringLiteral("two")));
 
-        QVERIFY(view.ExecCommand(5035));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::SelectAll)));
         QVERIFY(view.SelectionText().startsWith(QStringLiteral("one")));
-        QCOMPARE(view.QueryStatus(5004), 3);
-        QVERIFY(view.ExecCommand(5004));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Delete)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Delete)));
         QCOMPARE(view.EvaluateScript(text).toString(), QString());
         // Each command was one step.
-        QVERIFY(view.ExecCommand(5049));
-        QVERIFY(view.ExecCommand(5049));
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), kPlainPage);
-        QVERIFY(!view.ExecCommand(5049));
+        QVERIFY(!view.ExecCommand(commandNumber(DesignCommand::Undo)));
     }
 
     // Table, positioning and layer commands need a cell or an element of
@@ -412,7 +413,7 @@ private Q_SLOTS:
     void commandsWithoutTheirElement_data()
     {
         QTest::addColumn<int>("command");
-        for (int n : {5005, 5006, 5007, 5019, 5020, 5021, 5027, 5028, 5029, 5036, 5037, 5040, 5041, 5047, 1})
+        for (int n : {commandNumber(DesignCommand::DeleteCells), commandNumber(DesignCommand::DeleteColumns), commandNumber(DesignCommand::DeleteRows), commandNumber(DesignCommand::InsertCell), commandNumber(DesignCommand::InsertColumn), commandNumber(DesignCommand::InsertRow), commandNumber(DesignCommand::Lock), commandNumber(DesignCommand::Absolute), commandNumber(DesignCommand::MergeCells), commandNumber(DesignCommand::Backward), commandNumber(DesignCommand::Forward), commandNumber(DesignCommand::ToBack), commandNumber(DesignCommand::ToFront), commandNumber(DesignCommand::SplitCell), 1})
             QTest::addRow("%d", n) << n;
     }
     void commandsWithoutTheirElement()
@@ -431,8 +432,8 @@ private Q_SLOTS:
         test::SyncDesignView view;
         loadPage(view, kPlainPage);
         QSignalSpy find(&view, &test::SyncDesignView::findRequested);
-        QCOMPARE(view.QueryStatus(5008), 3);
-        QVERIFY(view.ExecCommand(5008));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Find)), DesignStatusAvailable);
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Find)));
         QCOMPARE(find.count(), 1);
     }
 
@@ -462,7 +463,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view.EvaluateScript(outline).toString(), QStringLiteral("none"), kWait);
         // Undo never brings aids back into the page.
         QVERIFY(view.SetBodyAttribute(QStringLiteral("id"), QStringLiteral("b")));
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), QString::fromUtf8(html));
     }
 
@@ -497,7 +498,7 @@ private Q_SLOTS:
 
         QVERIFY(view.SetBodyBackground(QStringLiteral("url(bg.gif)")));
         QVERIFY(view.BodyBackground().contains(QStringLiteral("bg.gif")));
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QVERIFY(view.BodyBackground().isEmpty());
         QCOMPARE(view.BodyBackgroundColor(), QStringLiteral("#FFCC00"));
         QCOMPARE(view.BodyAttribute(QStringLiteral("v:shapes")), QStringLiteral("s1"));
@@ -512,8 +513,8 @@ private Q_SLOTS:
         QVERIFY(select(view, QStringLiteral("two")));
         QVERIFY(!view.PasteHtml(QStringLiteral("<b>x</b>")));
         QVERIFY(!view.SetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("red")));
-        QVERIFY(!view.ExecCommand(5000));
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QVERIFY(!view.ExecCommand(commandNumber(DesignCommand::Bold)));
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
         QCOMPARE(view.DocumentHtml(), kPlainPage);
         QCOMPARE(changed.count(), 0);
     }
@@ -589,7 +590,7 @@ private Q_SLOTS:
         QVERIFY(view.SetBodyAttribute(QStringLiteral("id"), QStringLiteral("x")));
         QVERIFY(view.Refresh());
         QCOMPARE(view.DocumentHtml(), kPlainPage);
-        QCOMPARE(view.QueryStatus(5049), 0);
+        QCOMPARE(view.QueryStatus(commandNumber(DesignCommand::Undo)), 0);
     }
 
     void typingIsOneUndoStep()
@@ -611,16 +612,16 @@ private Q_SLOTS:
         QTest::keyClicks(input, QStringLiteral("xyz"));
         QTRY_VERIFY_WITH_TIMEOUT(view.DocumentHtml().contains(QStringLiteral("<p>abxyz</p>")), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, kWait);
-        QVERIFY(view.ExecCommand(5049));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Undo)));
         QCOMPARE(view.DocumentHtml(), QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
-        QVERIFY(view.ExecCommand(5033));
+        QVERIFY(view.ExecCommand(commandNumber(DesignCommand::Redo)));
         QVERIFY(view.DocumentHtml().contains(QStringLiteral("<p>abxyz</p>")));
         // The keyboard's undo is ours too.
         QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(view.DocumentHtml(), QStringLiteral("<html><head></head><body><p>ab</p></body></html>"),
                                   kWait);
         // The page sends its new state with the next frame.
-        QTRY_COMPARE_WITH_TIMEOUT(view.QueryStatus(5033), 3, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(view.QueryStatus(commandNumber(DesignCommand::Redo)), 3, kWait);
     }
 
     // What the user does in the page reaches the program as state, so that
@@ -632,7 +633,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         loadPage(view, QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
-        QCOMPARE(view.DesignView::QueryStatus(5049), 0); // nothing to undo yet
+        QCOMPARE(view.DesignView::QueryStatus(commandNumber(DesignCommand::Undo)), 0); // nothing to undo yet
         QVERIFY(view.EvaluateScript(QStringLiteral(
             "(function () { const t = document.querySelector('p').firstChild; const r = document.createRange();"
             " r.setStart(t, 2); r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r);"
@@ -642,14 +643,14 @@ private Q_SLOTS:
         view.activateWindow();
         input->setFocus();
         QTest::keyClicks(input, QStringLiteral("xy"));
-        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() > 0 && view.DesignView::QueryStatus(5049) == 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() > 0 && view.DesignView::QueryStatus(commandNumber(DesignCommand::Undo)) == 3, kWait);
 
         // Answered at once: no event loop runs meanwhile.
         bool loopRan = false;
         QTimer::singleShot(0, &view, [&loopRan] { loopRan = true; });
-        QCOMPARE(view.DesignView::QueryStatus(5049), 3);
-        QCOMPARE(view.DesignView::QueryStatus(5033), 0);
-        QCOMPARE(view.DesignView::QueryStatus(5000), 3);
+        QCOMPARE(view.DesignView::QueryStatus(commandNumber(DesignCommand::Undo)), DesignStatusAvailable);
+        QCOMPARE(view.DesignView::QueryStatus(commandNumber(DesignCommand::Redo)), 0);
+        QCOMPARE(view.DesignView::QueryStatus(commandNumber(DesignCommand::Bold)), DesignStatusAvailable);
         QVERIFY(!loopRan);
     }
 
@@ -765,7 +766,7 @@ private Q_SLOTS:
         switch (call) {
         case 0: view->serialize([&answered](std::optional<QString>) { answered = true; }); break;
         case 1: QVERIFY(view->DesignView::LoadDocument(path("gone/.~$page.htm"), done)); break;
-        case 2: QVERIFY(view->DesignView::ExecCommand(5000, done)); break;
+        case 2: QVERIFY(view->DesignView::ExecCommand(commandNumber(DesignCommand::Bold), done)); break;
         default: QVERIFY(view->DesignView::PasteHtml(QStringLiteral("<b>x</b>"), done)); break;
         }
         delete view;
