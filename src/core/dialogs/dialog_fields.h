@@ -297,4 +297,21 @@ namespace frmRemoveLines {
 inline constexpr FieldName Warning{"Label1"};
 } // namespace frmRemoveLines
 
+// The image-map editor
+namespace frmImageMap {
+inline constexpr FieldName Name{"txtName"};
+inline constexpr FieldName Areas{"List1"};
+inline constexpr FieldName X{"txtX"};
+inline constexpr FieldName Y{"txtY"};
+inline constexpr FieldName Width{"txtW"};
+inline constexpr FieldName Height{"txtH"};
+inline constexpr FieldName Radius{"txtR"};
+} // namespace frmImageMap
+
+// The filter designer
+namespace frmDHTML {
+inline constexpr FieldName Filters{"List1"};
+inline constexpr FieldName EachFilterApart{"Check1"};
+} // namespace frmDHTML
+
 } // namespace velvane

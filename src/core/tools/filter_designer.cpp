@@ -1,12 +1,14 @@
 #include "core/tools/filter_designer.h"
 
+#include "core/dialogs/dialog_fields.h"
+
 namespace velvane {
 
 namespace {
 
 using Kind = DialogModel::Kind;
 
-const QString kList = QStringLiteral("List1");
+const QString kList = frmDHTML::Filters;
 const QString kCrLf = QStringLiteral("\r\n");
 
 FilterParameter text(const char* control, const char* parameter, const char* caption)
@@ -99,7 +101,7 @@ FilterDesignerDialog::FilterDesignerDialog(BuildContext& ctx) : DialogModel(ctx)
     declare(QStringLiteral("cmdPreviewSelect"), Kind::Button, QStringLiteral("Náhled vybraného"));
     declare(QStringLiteral("cmdPreview"), Kind::Button, QStringLiteral("Náhled"));
     declare(QStringLiteral("DHTMLEdit1"), Kind::Label);
-    declare(QStringLiteral("Check1"), Kind::Check, QStringLiteral("Vložit každý filtr samostatně"), QStringLiteral("0"));
+    declare(frmDHTML::EachFilterApart, Kind::Check, QStringLiteral("Vložit každý filtr samostatně"), QStringLiteral("0"));
 }
 
 int FilterDesignerDialog::tab() const
@@ -237,7 +239,7 @@ DialogOutcome FilterDesignerDialog::ok()
     if (list.isEmpty())
         return out; // closes, inserts nothing
     QString s = QStringLiteral("<style>") + kCrLf;
-    if (field(QStringLiteral("Check1")) == QLatin1String("1")) {
+    if (field(frmDHTML::EachFilterApart) == QLatin1String("1")) {
         for (qsizetype i = 0; i < list.size(); ++i)
             s += QStringLiteral("\t.efekt") + QString::number(i + 1) + QLatin1Char('{') + list[i] + QLatin1Char('}')
                  + kCrLf;

@@ -2,6 +2,7 @@
 
 #include "core/app/prompts.h"
 #include "core/app/settings_keys.h"
+#include "core/dialogs/dialog_fields.h"
 #include "core/dialogs/dialog_rules.h"
 
 #include <QFileInfo>
@@ -10,10 +11,10 @@ namespace velvane {
 
 namespace {
 
-const QString kList = QStringLiteral("List1");
+const QString kList = frmImageMap::Areas;
 const QString kCrLf = QStringLiteral("\r\n");
-const QStringList kValueFields{QStringLiteral("txtX"), QStringLiteral("txtY"), QStringLiteral("txtW"),
-                               QStringLiteral("txtH"), QStringLiteral("txtR")};
+const QStringList kValueFields{frmImageMap::X, frmImageMap::Y, frmImageMap::Width, frmImageMap::Height,
+                               frmImageMap::Radius};
 
 QString linkFilter()
 {
@@ -37,7 +38,7 @@ long long whole(const QString& text)
 
 ImageMapDialog::ImageMapDialog(BuildContext& ctx) : DialogModel(ctx)
 {
-    declare(QStringLiteral("txtName"), Kind::Text, QStringLiteral("Jméno mapy :"));
+    declare(frmImageMap::Name, Kind::Text, QStringLiteral("Jméno mapy :"));
     const char* labels[] = {"X:", "Y:", "Šířka:", "Výška:", "Poloměr:"};
     for (int i = 0; i < kValueFields.size(); ++i)
         declare(kValueFields[i], Kind::Label, QString::fromUtf8(labels[i]), QStringLiteral("0"));
@@ -136,18 +137,18 @@ void ImageMapDialog::addArea()
             m_linkPath = *path;
     if (m_linkPath.isEmpty())
         return; // the area stays
-    const QString x = field(QStringLiteral("txtX"));
-    const QString y = field(QStringLiteral("txtY"));
+    const QString x = field(frmImageMap::X);
+    const QString y = field(frmImageMap::Y);
     QString shape;
     QString coords;
     if (m_geometry.kind() == AreaKind::Rectangle) {
         shape = QStringLiteral("rect");
         coords = x + QLatin1Char(',') + y + QLatin1Char(',')
-                 + QString::number(whole(x) + whole(field(QStringLiteral("txtW")))) + QLatin1Char(',')
-                 + QString::number(whole(y) + whole(field(QStringLiteral("txtH"))));
+                 + QString::number(whole(x) + whole(field(frmImageMap::Width))) + QLatin1Char(',')
+                 + QString::number(whole(y) + whole(field(frmImageMap::Height)));
     } else {
         shape = QStringLiteral("circle");
-        const QString r = field(QStringLiteral("txtR"));
+        const QString r = field(frmImageMap::Radius);
         coords = QString::number(whole(x) + whole(r)) + QLatin1Char(',') + QString::number(whole(y) + whole(r))
                  + QLatin1Char(',') + r;
     }
@@ -256,11 +257,11 @@ DialogOutcome ImageMapDialog::ok()
         if (shown && field(control) != QLatin1String("0"))
             out.fields.append({control, field(control)});
     }
-    if (field(QStringLiteral("txtName")).isEmpty()) {
-        setOwn(QStringLiteral("txtName"), QStringLiteral("ImageMap1"));
-        out.fields.append({QStringLiteral("txtName"), QStringLiteral("ImageMap1")});
+    if (field(frmImageMap::Name).isEmpty()) {
+        setOwn(frmImageMap::Name, QStringLiteral("ImageMap1"));
+        out.fields.append({frmImageMap::Name, QStringLiteral("ImageMap1")});
     }
-    const QString name = field(QStringLiteral("txtName"));
+    const QString name = field(frmImageMap::Name);
     QString text = QStringLiteral("<img src=\"") + m_imagePath + QStringLiteral("\" border=\"0\" usemap=\"#") + name
                    + QStringLiteral("\">") + kCrLf + QStringLiteral("<map name=\"") + name + QStringLiteral("\">")
                    + kCrLf;
