@@ -310,7 +310,7 @@ private Q_SLOTS:
             "document.body.appendChild(frame);\n"
             "attempt(frame.contentWindow);\n"
             "if (!pending) document.title = 'done';\n"
-            "setTimeout(function () { document.title = 'done'; }, commandNumber(DesignCommand::Bold));\n"
+            "setTimeout(function () { document.title = 'done'; }, 5000);\n"
             "</script></body></html>")
                                  .arg(udp.localPort())
                                  .arg(tcp.serverPort());
