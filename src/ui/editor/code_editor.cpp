@@ -628,6 +628,9 @@ bool CodeEditor::viewportEvent(QEvent* e)
 
 bool CodeEditor::handleEvent(QEvent* e, const std::function<bool()>& handle)
 {
+    // The editor is gone once this has been handled.
+    if (e->type() == QEvent::DeferredDelete)
+        return handle();
     const bool input = e->type() != QEvent::Paint;
     if (input && m_inputDepth++ == 0)
         m_inputLoopLevel = QThread::currentThread()->loopLevel();
