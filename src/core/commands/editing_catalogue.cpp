@@ -58,7 +58,7 @@ QList<EditingItem> macroItems()
     QList<EditingItem> items = {command("mnuMacroNew", "Nové makro", "media-record", EditorCommand::MacroRecord),
                                 separator()};
     for (int n = 1; n <= 10; ++n) {
-        EditingItem i = command("", "", "media-playback-start", EditorCommand::MacroRecord);
+        EditingItem i = other(K::Command, "", "", "media-playback-start");
         i.name = QStringLiteral("mnuMacro%1").arg(n);
         i.caption = QStringLiteral("Makro %1").arg(n);
         i.editorCommand = macroPlayCommand(n);

@@ -225,7 +225,10 @@ void EditingCommands::designToolbarClicked(const QString& key)
     };
     const EditingItem* item = designButtonFor(key);
     if (!item) {
-    } else if (item->editorCommand) {
+        refresh(CommandEvent::DesignClicked);
+        return;
+    }
+    if (item->editorCommand) {
         code->ExecuteCmd(item->editorCommand);
     } else if (item->designCommand && !item->toggle) {
         if (design)

@@ -79,7 +79,6 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     CodeEditorGlobals::Instance().EnsureHotkeys(this); // our commands are still QScintilla's
     reapplyHotkeys();
     showLook();
-    showMargins();
 }
 
 CodeEditor::~CodeEditor() = default;

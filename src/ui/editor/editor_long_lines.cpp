@@ -27,23 +27,18 @@ constexpr int kDefaultPieceCache = 1024;
 
 } // namespace
 
-long EditorLongLines::send(unsigned int msg, unsigned long wParam, long lParam) const
-{
-    return m_editor.SendScintilla(msg, wParam, lParam);
-}
-
 bool EditorLongLines::check(bool wholeDocument)
 {
     auto isLong = [this](long line) {
-        return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
-                   - send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
+        return sciSend(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
+                   - sciSend(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
                >= kLongLineBytes;
     };
     bool longLines = m_active && !wholeDocument;
     if (wholeDocument) {
         // Read in place: asking Scintilla for each of a million lines costs
         // more. Only a stretch between LFs that is long can hold a long line.
-        const long length = send(QsciScintillaBase::SCI_GETLENGTH);
+        const long length = sciSend(m_editor, QsciScintillaBase::SCI_GETLENGTH);
         const auto* text =
             static_cast<const char*>(m_editor.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
         std::vector<long> found;
@@ -55,7 +50,7 @@ bool EditorLongLines::check(bool wholeDocument)
                 const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(to - start)));
                 const char* lineEnd = cr ? cr : to;
                 if (lineEnd - start >= kLongLineBytes)
-                    found.push_back(send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start - text)));
+                    found.push_back(sciSend(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start - text)));
                 if (!cr)
                     break;
                 start = cr + 1;
@@ -66,8 +61,8 @@ bool EditorLongLines::check(bool wholeDocument)
             segment(line);
         longLines = !found.empty();
     } else {
-        const long caretLine = send(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                    static_cast<unsigned long>(send(QsciScintillaBase::SCI_GETCURRENTPOS)));
+        const long caretLine = sciSend(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                    static_cast<unsigned long>(sciSend(m_editor, QsciScintillaBase::SCI_GETCURRENTPOS)));
         if (isLong(caretLine)) {
             longLines = true;
             if (!isSegmented(caretLine))
@@ -77,11 +72,11 @@ bool EditorLongLines::check(bool wholeDocument)
     if (longLines == m_active)
         return false;
     m_active = longLines;
-    send(QsciScintillaBase::SCI_SETPOSITIONCACHE, longLines ? kLongLinePieceCache : kDefaultPieceCache);
+    sciSend(m_editor, QsciScintillaBase::SCI_SETPOSITIONCACHE, longLines ? kLongLinePieceCache : kDefaultPieceCache);
     if (longLines) {
         // setWrapMode would also choose QScintilla's layout cache.
-        send(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
-        send(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+        sciSend(m_editor, QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
+        sciSend(m_editor, QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     }
     return true;
 }
@@ -94,10 +89,10 @@ bool EditorLongLines::check(bool wholeDocument)
 // lexer colours the line's head over it.
 void EditorLongLines::segment(long line)
 {
-    const long start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long length = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
+    const long start = sciSend(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long length = sciSend(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
     const auto* text = reinterpret_cast<const unsigned char*>(
-        send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+        sciSend(m_editor, QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
     if (!text || length <= 0)
         return;
     std::vector<char> styles(size_t(length), 0);
@@ -116,20 +111,20 @@ void EditorLongLines::segment(long line)
         ++piece;
         inWord = word;
     }
-    const long endStyled = send(QsciScintillaBase::SCI_GETENDSTYLED);
-    send(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start));
+    const long endStyled = sciSend(m_editor, QsciScintillaBase::SCI_GETENDSTYLED);
+    sciSend(m_editor, QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start));
     m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(length), styles.data());
     // The lexer still colours the line's head.
-    send(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(endStyled, start)));
+    sciSend(m_editor, QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(endStyled, start)));
 }
 
 bool EditorLongLines::isSegmented(long line) const
 {
-    const long from = send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + kLongLineBytes;
+    const long from = sciSend(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + kLongLineBytes;
     const long to = std::min(from + 4 * kLongLinePiece,
-                             send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+                             sciSend(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
     for (long pos = from; pos < to; ++pos) {
-        if (send(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) != 0)
+        if (sciSend(m_editor, QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)) != 0)
             return true;
     }
     return false;

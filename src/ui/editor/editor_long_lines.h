@@ -21,7 +21,6 @@ public:
     bool check(bool wholeDocument);
 
 private:
-    long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     void segment(long line);
     bool isSegmented(long line) const;
 

@@ -40,9 +40,16 @@ constexpr EditorLook::Colours kDefaultColours{
 
 constexpr int kBookmarkMarginWidth = 16;
 
-long send(QsciScintilla& editor, unsigned int msg, unsigned long wParam = 0, long lParam = 0)
+// Bold, italic and underline of a style: its own flags, and the editor
+// font's when withFont.
+void applyStyleCode(QsciScintilla& editor, const EditorLook& look, int style, int code, bool withFont)
 {
-    return editor.SendScintilla(msg, wParam, lParam);
+    const auto s = static_cast<unsigned long>(style);
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETBOLD, s, (withFont && look.fontBold) || (code & CodeEditor::FontStyleBold));
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETITALIC, s,
+            (withFont && look.fontItalic) || (code & CodeEditor::FontStyleItalic));
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETUNDERLINE, s,
+            (withFont && look.fontUnderline) || (code & CodeEditor::FontStyleUnderline));
 }
 
 // Style k is TextKind k: colour index 4 + 2k and its background, font style
@@ -60,13 +67,9 @@ void applySyntaxStyles(QsciScintilla& editor, const EditorLook& look)
         const auto style = static_cast<unsigned long>(k);
         const int fore = colours[size_t(CodeEditor::ElementText + 2 * k)];
         const int paper = colours[size_t(CodeEditor::ElementTextBk + 2 * k)];
-        send(editor, QsciScintillaBase::SCI_STYLESETFORE, style, fore >= 0 ? fore : text);
-        send(editor, QsciScintillaBase::SCI_STYLESETBACK, style, paper >= 0 ? paper : back);
-        const int code = look.styles[size_t(k)];
-        send(editor, QsciScintillaBase::SCI_STYLESETBOLD, style, look.fontBold || (code & CodeEditor::FontStyleBold));
-        send(editor, QsciScintillaBase::SCI_STYLESETITALIC, style, look.fontItalic || (code & CodeEditor::FontStyleItalic));
-        send(editor, QsciScintillaBase::SCI_STYLESETUNDERLINE, style,
-             look.fontUnderline || (code & CodeEditor::FontStyleUnderline));
+        sciSend(editor, QsciScintillaBase::SCI_STYLESETFORE, style, fore >= 0 ? fore : text);
+        sciSend(editor, QsciScintillaBase::SCI_STYLESETBACK, style, paper >= 0 ? paper : back);
+        applyStyleCode(editor, look, k, look.styles[size_t(k)], true);
     }
     const std::pair<unsigned int, unsigned int> copied[] = {
         {QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::SCI_STYLESETFORE},
@@ -75,7 +78,7 @@ void applySyntaxStyles(QsciScintilla& editor, const EditorLook& look)
         {QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::SCI_STYLESETITALIC},
         {QsciScintillaBase::SCI_STYLEGETUNDERLINE, QsciScintillaBase::SCI_STYLESETUNDERLINE}};
     for (const auto& [get, set] : copied)
-        send(editor, set, EditorLongLines::PlainTwinStyle, send(editor, get, 0));
+        sciSend(editor, set, EditorLongLines::PlainTwinStyle, sciSend(editor, get, 0));
 }
 
 } // namespace
@@ -158,37 +161,29 @@ void applyLook(QsciScintilla& editor, const EditorLook& look, bool longLines, Li
         const int c = look.colours[size_t(index)];
         return c < 0 ? colourFromQColor(fallback) : c;
     };
-    auto applyStyleCode = [&](int style, int code, bool withFont) {
-        const auto s = static_cast<unsigned long>(style);
-        send(editor, QsciScintillaBase::SCI_STYLESETBOLD, s, (withFont && look.fontBold) || (code & CodeEditor::FontStyleBold));
-        send(editor, QsciScintillaBase::SCI_STYLESETITALIC, s,
-             (withFont && look.fontItalic) || (code & CodeEditor::FontStyleItalic));
-        send(editor, QsciScintillaBase::SCI_STYLESETUNDERLINE, s,
-             (withFont && look.fontUnderline) || (code & CodeEditor::FontStyleUnderline));
-    };
 
     const QByteArray face = look.fontName.toUtf8();
     editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, static_cast<uintptr_t>(QsciScintillaBase::STYLE_DEFAULT),
                          face.constData());
-    send(editor, QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, QsciScintillaBase::STYLE_DEFAULT,
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, QsciScintillaBase::STYLE_DEFAULT,
          long(look.fontSize * 100 + 0.5));
-    applyStyleCode(QsciScintillaBase::STYLE_DEFAULT, 0, true);
-    send(editor, QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT,
+    applyStyleCode(editor, look, QsciScintillaBase::STYLE_DEFAULT, 0, true);
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT,
          colourOr(CodeEditor::ElementText, pal.color(QPalette::Text)));
-    send(editor, QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
          colourOr(CodeEditor::ElementWindow, pal.color(QPalette::Base)));
-    send(editor, QsciScintillaBase::SCI_STYLECLEARALL);
+    sciSend(editor, QsciScintillaBase::SCI_STYLECLEARALL);
 
     if (look.colours[CodeEditor::ElementTextBk] >= 0)
-        send(editor, QsciScintillaBase::SCI_STYLESETBACK, 0, look.colours[CodeEditor::ElementTextBk]);
-    applyStyleCode(0, look.styles[CodeEditor::StyleText], true);
+        sciSend(editor, QsciScintillaBase::SCI_STYLESETBACK, 0, look.colours[CodeEditor::ElementTextBk]);
+    applyStyleCode(editor, look, 0, look.styles[CodeEditor::StyleText], true);
     applySyntaxStyles(editor, look);
 
-    send(editor, QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER,
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER,
          colourOr(CodeEditor::ElementLineNumber, pal.color(QPalette::ButtonText)));
-    send(editor, QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_LINENUMBER,
+    sciSend(editor, QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_LINENUMBER,
          colourOr(CodeEditor::ElementLineNumberBk, pal.color(QPalette::Button)));
-    applyStyleCode(QsciScintillaBase::STYLE_LINENUMBER, look.styles[CodeEditor::StyleLineNumber], false);
+    applyStyleCode(editor, look, QsciScintillaBase::STYLE_LINENUMBER, look.styles[CodeEditor::StyleLineNumber], false);
 
     editor.setMarginBackgroundColor(CodeEditor::BookmarkMargin,
                                     colourToQColor(colourOr(CodeEditor::ElementLeftMargin, pal.color(QPalette::Button))));
@@ -200,8 +195,7 @@ void applyLook(QsciScintilla& editor, const EditorLook& look, bool longLines, Li
         editor.setCaretLineVisible(false);
     }
     // The line-number margin's width follows the font.
-    if (look.lineNumbering)
-        applyMargins(editor, look, margin);
+    applyMargins(editor, look, margin);
 }
 
 void applyMargins(QsciScintilla& editor, const EditorLook& look, LineNumberState& margin)
@@ -217,10 +211,10 @@ void applyMargins(QsciScintilla& editor, const EditorLook& look, LineNumberState
                          custom ? QsciScintilla::TextMarginRightJustified : QsciScintilla::NumberMargin);
     if (!custom && margin.textsSet) {
         // Clearing visits every line (a notification each): only when texts were set.
-        send(editor, QsciScintillaBase::SCI_MARGINTEXTCLEARALL);
+        sciSend(editor, QsciScintillaBase::SCI_MARGINTEXTCLEARALL);
         margin.textsSet = false;
     }
-    margin.digits = look.lineNumberDigits(int(send(editor, QsciScintillaBase::SCI_GETLINECOUNT)));
+    margin.digits = look.lineNumberDigits(int(sciSend(editor, QsciScintillaBase::SCI_GETLINECOUNT)));
     editor.setMarginWidth(CodeEditor::LineNumberMargin, QString(margin.digits + 1, QLatin1Char('9')));
     refreshLineNumbers(editor, look, margin);
 }
@@ -230,10 +224,10 @@ void refreshLineNumbers(QsciScintilla& editor, const EditorLook& look, LineNumbe
 {
     if (!look.lineNumbering || !look.customLineNumbers())
         return;
-    const long firstVisible = send(editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                   static_cast<unsigned long>(send(editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));
-    const long end = std::min(send(editor, QsciScintillaBase::SCI_GETLINECOUNT),
-                              firstVisible + send(editor, QsciScintillaBase::SCI_LINESONSCREEN) + 2);
+    const long firstVisible = sciSend(editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                   static_cast<unsigned long>(sciSend(editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));
+    const long end = std::min(sciSend(editor, QsciScintillaBase::SCI_GETLINECOUNT),
+                              firstVisible + sciSend(editor, QsciScintillaBase::SCI_LINESONSCREEN) + 2);
     for (long line = firstVisible; line < end; ++line) {
         const QByteArray wanted = look.lineNumberText(int(line)).toUtf8();
         const long length = editor.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
@@ -247,7 +241,7 @@ void refreshLineNumbers(QsciScintilla& editor, const EditorLook& look, LineNumbe
         }
         editor.SendScintilla(QsciScintillaBase::SCI_MARGINSETTEXT, static_cast<uintptr_t>(line), wanted.constData());
         margin.textsSet = true;
-        send(editor, QsciScintillaBase::SCI_MARGINSETSTYLE, static_cast<unsigned long>(line),
+        sciSend(editor, QsciScintillaBase::SCI_MARGINSETSTYLE, static_cast<unsigned long>(line),
              QsciScintillaBase::STYLE_LINENUMBER);
     }
 }

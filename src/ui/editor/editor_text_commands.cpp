@@ -12,11 +12,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-long send(QsciScintilla& editor, unsigned int msg, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor.SendScintilla(msg, wParam, lParam);
-}
-
 bool isBlankText(const QByteArray& line)
 {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -24,17 +19,17 @@ bool isBlankText(const QByteArray& line)
 
 void showPosition(QsciScintilla& editor, long position)
 {
-    const long line = send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    send(editor, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
-    send(editor, Sci::SCI_SCROLLCARET);
+    const long line = sciSend(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    sciSend(editor, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+    sciSend(editor, Sci::SCI_SCROLLCARET);
 }
 
 } // namespace
 
 void changeCase(QsciScintilla& editor, bool upper)
 {
-    const long anchor = send(editor, Sci::SCI_GETANCHOR);
-    const long caret = send(editor, Sci::SCI_GETCURRENTPOS);
+    const long anchor = sciSend(editor, Sci::SCI_GETANCHOR);
+    const long caret = sciSend(editor, Sci::SCI_GETCURRENTPOS);
     if (anchor == caret)
         return;
     const QString text = editor.selectedText();
@@ -46,19 +41,19 @@ void changeCase(QsciScintilla& editor, bool upper)
     const long start = std::min(anchor, caret);
     const long end = start + changed.toUtf8().size();
     if (anchor < caret)
-        send(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(start), end);
+        sciSend(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(start), end);
     else
-        send(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(end), start);
+        sciSend(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(end), start);
 }
 
 void indentLines(QsciScintilla& editor, bool indentMore)
 {
-    const long selStart = send(editor, Sci::SCI_GETSELECTIONSTART);
-    const long selEnd = send(editor, Sci::SCI_GETSELECTIONEND);
-    const int first = int(send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(selStart)));
-    int last = int(send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(selEnd)));
+    const long selStart = sciSend(editor, Sci::SCI_GETSELECTIONSTART);
+    const long selEnd = sciSend(editor, Sci::SCI_GETSELECTIONEND);
+    const int first = int(sciSend(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(selStart)));
+    int last = int(sciSend(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(selEnd)));
     // A selection ending at a line's start does not take that line in.
-    if (last > first && send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == selEnd)
+    if (last > first && sciSend(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == selEnd)
         --last;
     editor.beginUndoAction();
     for (int line = first; line <= last; ++line) {
@@ -77,31 +72,31 @@ void indentLines(QsciScintilla& editor, bool indentMore)
 void deleteBlankLines(QsciScintilla& editor)
 {
     auto lineText = [&editor](int line) {
-        const long start = send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long end = send(editor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        const long start = sciSend(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = sciSend(editor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
         const auto* p = static_cast<const char*>(editor.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
         return QByteArray::fromRawData(p + start, end - start);
     };
     const int first =
-        int(send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(send(editor, Sci::SCI_GETCURRENTPOS))));
-    const int lastLine = int(send(editor, Sci::SCI_GETLINECOUNT)) - 1;
+        int(sciSend(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(sciSend(editor, Sci::SCI_GETCURRENTPOS))));
+    const int lastLine = int(sciSend(editor, Sci::SCI_GETLINECOUNT)) - 1;
     if (!isBlankText(lineText(first)))
         return;
     int last = first;
     while (last < lastLine && isBlankText(lineText(last + 1)))
         ++last;
-    const long from = send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long to = last < lastLine ? send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-                                    : send(editor, Sci::SCI_GETLENGTH);
+    const long from = sciSend(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = last < lastLine ? sciSend(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
+                                    : sciSend(editor, Sci::SCI_GETLENGTH);
     if (to > from)
-        send(editor, Sci::SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
-    send(editor, Sci::SCI_GOTOPOS, static_cast<unsigned long>(from));
+        sciSend(editor, Sci::SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
+    sciSend(editor, Sci::SCI_GOTOPOS, static_cast<unsigned long>(from));
 }
 
 void dropSelection(QsciScintilla& editor)
 {
-    const long end = std::max(send(editor, Sci::SCI_GETANCHOR), send(editor, Sci::SCI_GETCURRENTPOS));
-    send(editor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
+    const long end = std::max(sciSend(editor, Sci::SCI_GETANCHOR), sciSend(editor, Sci::SCI_GETCURRENTPOS));
+    sciSend(editor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
 }
 
 // Searched in the QString: Scintilla folds only ASCII letters, so "KŮŇ"
@@ -109,7 +104,7 @@ void dropSelection(QsciScintilla& editor)
 bool findAndSelect(QsciScintilla& editor, const QString& what, bool matchCase, bool wholeWord, bool forward)
 {
     const auto* bytes = static_cast<const char*>(editor.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
-    const QString text = QString::fromUtf8(bytes, send(editor, Sci::SCI_GETLENGTH));
+    const QString text = QString::fromUtf8(bytes, sciSend(editor, Sci::SCI_GETLENGTH));
     const qsizetype length = what.size();
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     auto isWordChar = [&](qsizetype i) {
@@ -134,24 +129,24 @@ bool findAndSelect(QsciScintilla& editor, const QString& what, bool matchCase, b
             at = at > 0 ? text.lastIndexOf(what, at - 1, cs) : -1;
         return at;
     };
-    auto toUnits = [&](long bytePos) { return qsizetype(send(editor, Sci::SCI_COUNTCODEUNITS, 0, bytePos)); };
+    auto toUnits = [&](long bytePos) { return qsizetype(sciSend(editor, Sci::SCI_COUNTCODEUNITS, 0, bytePos)); };
 
     qsizetype found = -1;
     if (forward) {
-        found = searchForward(toUnits(send(editor, Sci::SCI_GETSELECTIONEND)));
+        found = searchForward(toUnits(sciSend(editor, Sci::SCI_GETSELECTIONEND)));
         if (found < 0)
             found = searchForward(0);
     } else {
-        found = searchBackward(toUnits(send(editor, Sci::SCI_GETSELECTIONSTART)));
+        found = searchBackward(toUnits(sciSend(editor, Sci::SCI_GETSELECTIONSTART)));
         if (found < 0)
             found = searchBackward(text.size());
     }
     if (found < 0)
         return false;
-    const long start = send(editor, Sci::SCI_POSITIONRELATIVECODEUNITS, 0, long(found));
-    const long end = send(editor, Sci::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), long(length));
-    send(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(start), end);
-    send(editor, Sci::SCI_CHOOSECARETX);
+    const long start = sciSend(editor, Sci::SCI_POSITIONRELATIVECODEUNITS, 0, long(found));
+    const long end = sciSend(editor, Sci::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), long(length));
+    sciSend(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(start), end);
+    sciSend(editor, Sci::SCI_CHOOSECARETX);
     showPosition(editor, end);
     return true;
 }

@@ -17,3 +17,13 @@
 #undef slots
 #undef signals
 #endif
+
+namespace velvane {
+
+// A Scintilla message with plain numbers, clear of SendScintilla's overloads.
+inline long sciSend(const QsciScintillaBase& editor, unsigned int msg, unsigned long wParam = 0, long lParam = 0)
+{
+    return editor.SendScintilla(msg, wParam, lParam);
+}
+
+} // namespace velvane
