@@ -9,7 +9,6 @@ VELVANE_BUILD="${VELVANE_BUILD:-$VELVANE_ROOT/build}"
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-  libqscintilla2-qt6-dev
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev
   breeze-icon-theme qt6-translations-l10n libgl-dev

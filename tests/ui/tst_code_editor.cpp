@@ -64,6 +64,7 @@ private Q_SLOTS:
     void caretAndSelectionCountCharacters_data();
     void caretAndSelectionCountCharacters();
     void caretOutsideDocument();
+    void columnFollowsEditsBeforeCaret();
     void setSelTextReplacesSelection();
 
     void loadAndSaveKeepLineBreaks_data();
@@ -162,6 +163,29 @@ void TestCodeEditor::caretOutsideDocument()
     QCOMPARE(e.GetSel(true), (SelectionRange{0, 20, 0, 20}));
     QVERIFY(e.SetCaretPos(1, 500));
     QCOMPARE(e.GetSel(true), (SelectionRange{1, 1, 1, 1}));
+}
+
+// The caret's column is carried through deletions just before it (Backspace)
+// instead of being counted from the line's start; it must stay right.
+void TestCodeEditor::columnFollowsEditsBeforeCaret()
+{
+    CodeEditor e;
+    e.SetText("první\n" + kCzech);
+    QVERIFY(e.SetCaretPos(1, 20));
+    QCOMPARE(e.GetSel(true), (SelectionRange{1, 20, 1, 20}));
+    QTest::keyClick(&e, Qt::Key_Backspace); // "ň", two bytes
+    QCOMPARE(e.GetSel(true), (SelectionRange{1, 19, 1, 19}));
+    const auto at = [&e](int line, int col) {
+        const long start = e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        return e.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), long(col));
+    };
+    const long from = at(1, 7);
+    e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(from), at(1, 17) - from); // "žluťoučký "
+    QCOMPARE(e.GetSel(true), (SelectionRange{1, 9, 1, 9}));
+    e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at(0, 5)), 1l); // joins the lines
+    QCOMPARE(e.GetSel(true), (SelectionRange{0, 14, 0, 14}));
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0ul, "ůž");
+    QCOMPARE(e.GetSel(true), (SelectionRange{0, 16, 0, 16}));
 }
 
 void TestCodeEditor::setSelTextReplacesSelection()

@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <algorithm>
+#include <functional>
+#include <random>
 
 using namespace velvane;
 
@@ -17,7 +21,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-long sci(const CodeEditor& e, unsigned int msg, unsigned long wParam = 0, long lParam = 0)
+long sci(const QsciScintilla& e, unsigned int msg, unsigned long wParam = 0, long lParam = 0)
 {
     return e.SendScintilla(msg, wParam, lParam);
 }
@@ -25,6 +29,46 @@ long sci(const CodeEditor& e, unsigned int msg, unsigned long wParam = 0, long l
 QString line(int bytes)
 {
     return QString(bytes, QLatin1Char('x'));
+}
+
+// Styles of different widths and slants, so a wrong piece shows in the
+// positions.
+void setUpStyles(QsciScintilla& e)
+{
+    e.setUtf8(true);
+    e.SendScintilla(Sci::SCI_STYLESETBOLD, 1ul, 1l);
+    e.SendScintilla(Sci::SCI_STYLESETITALIC, 2ul, 1l);
+    e.SendScintilla(Sci::SCI_STYLESETSIZE, 3ul, 15l);
+    e.resize(700, 200);
+    e.show();
+}
+
+// Positions of every character of the first line, scrolled to its start.
+std::vector<long> linePositions(QsciScintilla& e)
+{
+    e.SendScintilla(Sci::SCI_SETXOFFSET, 0ul);
+    const long end = sci(e, Sci::SCI_GETLINEENDPOSITION, 0);
+    std::vector<long> xs;
+    for (long pos = 0; pos <= end; ++pos)
+        xs.push_back(sci(e, Sci::SCI_POINTXFROMPOSITION, 0, pos));
+    return xs;
+}
+
+// The same text and styles, laid out by an editor that never saw an edit.
+std::vector<long> freshPositions(QsciScintilla& edited)
+{
+    const long length = sci(edited, Sci::SCI_GETLENGTH);
+    QByteArray text(length + 1, '\0');
+    edited.SendScintilla(Sci::SCI_GETTEXT, static_cast<unsigned long>(length + 1), text.data());
+    QByteArray styles(length, '\0');
+    for (long pos = 0; pos < length; ++pos)
+        styles[qsizetype(pos)] = char(sci(edited, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    QsciScintilla fresh;
+    setUpStyles(fresh);
+    fresh.SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(length), text.constData());
+    fresh.SendScintilla(Sci::SCI_STARTSTYLING, 0ul);
+    fresh.SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
+    return linePositions(fresh);
 }
 
 } // namespace
@@ -128,6 +172,59 @@ private Q_SLOTS:
         QVERIFY(looksPlain(lineEnd + 1));
         lineEnd += 4;
         QCOMPARE(styleAt(lineEnd + 3), tagName);
+    }
+
+    // A long line is laid out again from an edit on, not from its start; the
+    // positions must be the ones a fresh layout of the same text gives.
+    void editedLongLineLaidOutLikeFresh()
+    {
+        std::mt19937 random(7);
+        const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+        const char* const words[] = {"slovo", "č", "<b>", "\t", " ", "žluťoučký", "\x01", "x", "  ", "kůň"};
+        QByteArray text;
+        while (text.size() < 3 * CodeEditor::LongLineBytes)
+            text += words[below(10)];
+        text += "\ndruhý řádek\n";
+
+        QsciScintilla e;
+        setUpStyles(e);
+        e.SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+        // Runs of styles that may end inside a character, as a lexer may.
+        const auto restyle = [&](long from, long to) {
+            e.SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from));
+            for (long pos = from; pos < to;) {
+                const long run = std::min(to - pos, long(1 + below(40)));
+                e.SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(run), long(below(4)));
+                pos += run;
+            }
+        };
+        restyle(0, sci(e, Sci::SCI_GETLENGTH));
+        QCOMPARE(linePositions(e), freshPositions(e));
+
+        const auto lineEnd = [&e] { return sci(e, Sci::SCI_GETLINEENDPOSITION, 0); };
+        const auto insertAt = [&e](long pos, const char* what) {
+            e.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(pos), what);
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+            {"type at the end", [&] { insertAt(lineEnd(), "a"); }},
+            {"type a tab and a letter of two bytes", [&] { insertAt(lineEnd(), "\tč"); }},
+            {"backspace at the end", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd() - 1), 1l); }},
+            {"type in the middle", [&] { insertAt(lineEnd() / 2, "uprostřed"); }},
+            {"delete in the middle", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd() / 3), 50l); }},
+            {"restyle in the middle", [&] { restyle(lineEnd() / 2, lineEnd() / 2 + 300); }},
+            {"restyle at the end", [&] { restyle(lineEnd() - 30, lineEnd()); }},
+            {"type near the start", [&] { insertAt(3, "ž"); }},
+            {"split the line", [&] { insertAt(lineEnd() - 100, "\n"); }},
+            {"undo", [&] { e.SendScintilla(Sci::SCI_UNDO); }},
+            {"redo", [&] { e.SendScintilla(Sci::SCI_REDO); }},
+            {"undo again", [&] { e.SendScintilla(Sci::SCI_UNDO); }},
+            {"join the next line", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd()), 1l); }},
+            {"type after the join", [&] { insertAt(lineEnd(), "konec"); }},
+        };
+        for (const auto& [name, edit] : edits) {
+            edit();
+            QVERIFY2(linePositions(e) == freshPositions(e), name);
+        }
     }
 };
 

@@ -53,10 +53,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     m_macros = new EditorMacros(*this);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
                     if (position < m_columnMark.position)
-                        m_columnMark = {};
+                        moveColumnMark(position, (type & SC_MOD_BEFOREDELETE) ? length : -1);
                     noteTextChange();
                 }
             });
@@ -116,6 +116,21 @@ void CodeEditor::positionToLineCol(int position, int* line, int* col) const
         *col = int(sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position));
     }
     m_columnMark = {position, l, *col};
+}
+
+// Backspace deletes just before the caret: the mark follows a deletion within
+// its own line, counted while the text is still there. Anything else before
+// it drops the mark.
+void CodeEditor::moveColumnMark(long position, long deleted)
+{
+    ColumnMark& mark = m_columnMark;
+    if (deleted >= 0 && position + deleted <= mark.position
+        && position >= sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(mark.line))) {
+        mark.column -= int(sci(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), position + deleted));
+        mark.position -= deleted;
+    } else {
+        mark = {};
+    }
 }
 
 // ---- buffer ------------------------------------------------------------------

@@ -279,6 +279,8 @@ private:
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int positionAt(int line, int col) const;
     void positionToLineCol(int position, int* line, int* col) const;
+    // An edit at position, before the column mark; deleted < 0 for an insertion.
+    void moveColumnMark(long position, long deleted);
     bool runCommand(int n);
     bool findMatch(bool forward);
 
