@@ -19,12 +19,15 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Makes the document the active one and puts the caret at its end (not
-// timed), then times keys there.
-double keysAtEnd(velvane::MainWindow& main, QMdiSubWindow* sub, velvane::CodeEditor& editor)
+// Makes the document the active one and puts the caret at its end, or its
+// middle (not timed), then times keys there.
+double keysAt(velvane::MainWindow& main, QMdiSubWindow* sub, velvane::CodeEditor& editor, bool middle = false)
 {
     main.mdiArea()->setActiveSubWindow(sub);
-    editor.SendScintilla(Sci::SCI_DOCUMENTEND);
+    if (middle)
+        editor.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(editor.SendScintilla(Sci::SCI_GETLENGTH) / 2));
+    else
+        editor.SendScintilla(Sci::SCI_DOCUMENTEND);
     bench::msPerKey(&editor, 1);
     return bench::msPerKey(&editor);
 }
@@ -81,8 +84,9 @@ int main(int argc, char** argv)
     const double toEnd = double(reaching.nsecsElapsed()) / 1e6;
 
     const std::vector<bench::Times> t = bench::interleaved(9, {
-        [&] { return keysAtEnd(main, longSub, longEditor); },
-        [&] { return keysAtEnd(main, shortSub, shortEditor); },
+        [&] { return keysAt(main, longSub, longEditor); },
+        [&] { return keysAt(main, shortSub, shortEditor); },
+        [&] { return keysAt(main, longSub, longEditor, true); },
     });
     main.mdiArea()->setActiveSubWindow(longSub);
     longEditor.setFocus();
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
                 long(shortEditor.LineCount()));
     bench::printTimes("one-line page, at the end of its line", t[0]);
     bench::printTimes("page in ordinary lines, at its end", t[1]);
+    bench::printTimes("(not in the ratio) one-line page, in the middle", t[2]);
     std::printf("  opening the one-line page %.0f ms, its caret to the end %.0f ms, processor time in the 2 s\n"
                 "  after its keys with the caret blinking there %.0f ms\n",
                 openLong, toEnd, idle);

@@ -174,16 +174,25 @@ private Q_SLOTS:
         QCOMPARE(styleAt(lineEnd + 3), tagName);
     }
 
-    // A long line is laid out again from an edit on, not from its start; the
-    // positions must be the ones a fresh layout of the same text gives.
+    // A long line is laid out again only around an edit; the positions must
+    // be the ones a fresh layout of the same text gives, give or take the
+    // rounding of the shifted rest of the line. A tab's width depends on
+    // where it starts, so a line with tabs takes another way.
+    void editedLongLineLaidOutLikeFresh_data()
+    {
+        QTest::addColumn<bool>("tabs");
+        QTest::newRow("without tabs") << false;
+        QTest::newRow("with tabs") << true;
+    }
     void editedLongLineLaidOutLikeFresh()
     {
+        QFETCH(bool, tabs);
         std::mt19937 random(7);
         const auto below = [&random](int n) { return int(random() % unsigned(n)); };
-        const char* const words[] = {"slovo", "č", "<b>", "\t", " ", "žluťoučký", "\x01", "x", "  ", "kůň"};
+        const char* const words[] = {"slovo", "č", "<b>", " ", "žluťoučký", "\x01", "x", "  ", "kůň", "\t"};
         QByteArray text;
         while (text.size() < 3 * CodeEditor::LongLineBytes)
-            text += words[below(10)];
+            text += words[below(tabs ? 10 : 9)];
         text += "\ndruhý řádek\n";
 
         QsciScintilla e;
@@ -207,9 +216,12 @@ private Q_SLOTS:
         };
         const std::vector<std::pair<const char*, std::function<void()>>> edits = {
             {"type at the end", [&] { insertAt(lineEnd(), "a"); }},
-            {"type a tab and a letter of two bytes", [&] { insertAt(lineEnd(), "\tč"); }},
+            {"type a letter of two bytes", [&] { insertAt(lineEnd(), "č"); }},
             {"backspace at the end", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd() - 1), 1l); }},
             {"type in the middle", [&] { insertAt(lineEnd() / 2, "uprostřed"); }},
+            {"type in the middle again", [&] { insertAt(lineEnd() / 2 + 9, "x"); }},
+            {"type a tab in the middle", [&] { insertAt(lineEnd() / 2 + 11, "\t"); }},
+            {"type in the middle after the tab", [&] { insertAt(lineEnd() / 2 + 11, "y"); }},
             {"delete in the middle", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd() / 3), 50l); }},
             {"restyle in the middle", [&] { restyle(lineEnd() / 2, lineEnd() / 2 + 300); }},
             {"restyle at the end", [&] { restyle(lineEnd() - 30, lineEnd()); }},
@@ -223,7 +235,12 @@ private Q_SLOTS:
         };
         for (const auto& [name, edit] : edits) {
             edit();
-            QVERIFY2(linePositions(e) == freshPositions(e), name);
+            const std::vector<long> xs = linePositions(e);
+            const std::vector<long> fresh = freshPositions(e);
+            QVERIFY2(xs.size() == fresh.size(), name);
+            for (size_t i = 0; i < xs.size(); ++i)
+                QVERIFY2(std::abs(xs[i] - fresh[i]) <= 1, qPrintable(QStringLiteral("%1: %2 px at %3 instead of %4")
+                                                                      .arg(QLatin1String(name)).arg(xs[i]).arg(i).arg(fresh[i])));
         }
     }
 };

@@ -166,9 +166,10 @@ void CodeEditor::SetTextUtf8(const QByteArray& bytes)
     sci(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     sci(SCI_EMPTYUNDOBUFFER);
+    // Long lines are cut into pieces before the caret's move lays them out.
+    checkLongLines(true);
     sci(SCI_GOTOPOS, 0);
     setReadOnly(readOnly);
-    checkLongLines(true);
     scheduleSelectionCheck();
     flushTextChange();
 }
