@@ -2,6 +2,7 @@
 
 #include "core/app/clock.h"
 #include "core/app/prompts.h"
+#include "core/app/recovery_journal.h"
 #include "core/app/settings_store.h"
 #include "ui/app/app_context.h"
 #include "ui/app/main_window.h"
@@ -128,6 +129,13 @@ public:
         m_main->load();
         m_main->resize(1000, 750);
         m_main->show();
+    }
+
+    // As the program ends: the journal's last writes land before the folder goes.
+    ~MainWindowSetup()
+    {
+        m_main.reset();
+        velvane::recovery::Journal::instance().finish();
     }
 
     // A path in the setup's own folder.

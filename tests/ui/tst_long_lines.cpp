@@ -43,19 +43,22 @@ void setUpStyles(QsciScintilla& e)
     e.show();
 }
 
-// Positions of every character of the first line, scrolled to its start.
-std::vector<long> linePositions(QsciScintilla& e)
+// Positions of every character of the lines, scrolled to their start.
+std::vector<long> linePositions(QsciScintilla& e, const std::vector<long>& lines)
 {
     e.SendScintilla(Sci::SCI_SETXOFFSET, 0ul);
-    const long end = sci(e, Sci::SCI_GETLINEENDPOSITION, 0);
     std::vector<long> xs;
-    for (long pos = 0; pos <= end; ++pos)
-        xs.push_back(sci(e, Sci::SCI_POINTXFROMPOSITION, 0, pos));
+    for (long line : lines) {
+        const long start = sci(e, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = sci(e, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        for (long pos = start; pos <= end; ++pos)
+            xs.push_back(sci(e, Sci::SCI_POINTXFROMPOSITION, 0, pos));
+    }
     return xs;
 }
 
 // The same text and styles, laid out by an editor that never saw an edit.
-std::vector<long> freshPositions(QsciScintilla& edited)
+std::vector<long> freshPositions(QsciScintilla& edited, const std::vector<long>& lines)
 {
     const long length = sci(edited, Sci::SCI_GETLENGTH);
     QByteArray text(length + 1, '\0');
@@ -68,7 +71,7 @@ std::vector<long> freshPositions(QsciScintilla& edited)
     fresh.SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(length), text.constData());
     fresh.SendScintilla(Sci::SCI_STARTSTYLING, 0ul);
     fresh.SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
-    return linePositions(fresh);
+    return linePositions(fresh, lines);
 }
 
 } // namespace
@@ -190,10 +193,12 @@ private Q_SLOTS:
         std::mt19937 random(7);
         const auto below = [&random](int n) { return int(random() % unsigned(n)); };
         const char* const words[] = {"slovo", "č", "<b>", " ", "žluťoučký", "\x01", "x", "  ", "kůň", "\t"};
-        QByteArray text;
+        QByteArray text = "<!DOCTYPE html>\n";
         while (text.size() < 3 * CodeEditor::LongLineBytes)
             text += words[below(tabs ? 10 : 9)];
-        text += "\ndruhý řádek\n";
+        text += '\n';
+        for (int i = 0; i < 150; ++i)
+            text += "řádek " + QByteArray::number(i) + '\n';
 
         QsciScintilla e;
         setUpStyles(e);
@@ -208,9 +213,23 @@ private Q_SLOTS:
             }
         };
         restyle(0, sci(e, Sci::SCI_GETLENGTH));
-        QCOMPARE(linePositions(e), freshPositions(e));
+        QCOMPARE(linePositions(e, {0, 1, 2}), freshPositions(e, {0, 1, 2}));
 
-        const auto lineEnd = [&e] { return sci(e, Sci::SCI_GETLINEENDPOSITION, 0); };
+        const auto longLine = [&e] {
+            long longest = 0;
+            for (long line = 1; line < sci(e, Sci::SCI_GETLINECOUNT); ++line) {
+                if (sci(e, Sci::SCI_LINELENGTH, static_cast<unsigned long>(line))
+                    > sci(e, Sci::SCI_LINELENGTH, static_cast<unsigned long>(longest)))
+                    longest = line;
+            }
+            return longest;
+        };
+        const auto lineStart = [&] { return sci(e, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(longLine())); };
+        const auto lineEnd = [&] { return sci(e, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(longLine())); };
+        const auto caretTo = [&e](long pos) {
+            e.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+            e.repaint();
+        };
         const auto insertAt = [&e](long pos, const char* what) {
             e.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(pos), what);
         };
@@ -218,25 +237,38 @@ private Q_SLOTS:
             {"type at the end", [&] { insertAt(lineEnd(), "a"); }},
             {"type a letter of two bytes", [&] { insertAt(lineEnd(), "č"); }},
             {"backspace at the end", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd() - 1), 1l); }},
-            {"type in the middle", [&] { insertAt(lineEnd() / 2, "uprostřed"); }},
-            {"type in the middle again", [&] { insertAt(lineEnd() / 2 + 9, "x"); }},
-            {"type a tab in the middle", [&] { insertAt(lineEnd() / 2 + 11, "\t"); }},
-            {"type in the middle after the tab", [&] { insertAt(lineEnd() / 2 + 11, "y"); }},
-            {"delete in the middle", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd() / 3), 50l); }},
-            {"restyle in the middle", [&] { restyle(lineEnd() / 2, lineEnd() / 2 + 300); }},
+            {"type in the middle", [&] { insertAt((lineStart() + lineEnd()) / 2, "uprostřed"); }},
+            {"type in the middle again", [&] { insertAt((lineStart() + lineEnd()) / 2 + 9, "x"); }},
+            {"type a tab in the middle", [&] { insertAt((lineStart() + lineEnd()) / 2 + 11, "\t"); }},
+            {"type in the middle after the tab", [&] { insertAt((lineStart() + lineEnd()) / 2 + 11, "y"); }},
+            {"delete in the middle", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineStart() + 1000), 50l); }},
+            {"restyle in the middle", [&] { restyle((lineStart() + lineEnd()) / 2, (lineStart() + lineEnd()) / 2 + 300); }},
             {"restyle at the end", [&] { restyle(lineEnd() - 30, lineEnd()); }},
-            {"type near the start", [&] { insertAt(3, "ž"); }},
+            {"type near the start", [&] { insertAt(lineStart() + 3, "ž"); }},
             {"split the line", [&] { insertAt(lineEnd() - 100, "\n"); }},
             {"undo", [&] { e.SendScintilla(Sci::SCI_UNDO); }},
             {"redo", [&] { e.SendScintilla(Sci::SCI_REDO); }},
             {"undo again", [&] { e.SendScintilla(Sci::SCI_UNDO); }},
             {"join the next line", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(lineEnd()), 1l); }},
             {"type after the join", [&] { insertAt(lineEnd(), "konec"); }},
+            // Lines added above it and caret moves and scrolling that give
+            // its place in the cache to other lines.
+            {"add a line above", [&] { insertAt(0, "nový\n"); }},
+            {"type in the moved line", [&] { insertAt(lineEnd() - 5, "z"); }},
+            {"caret to a line far below", [&] { caretTo(sci(e, Sci::SCI_POSITIONFROMLINE, 120)); }},
+            {"type with the caret far below", [&] { insertAt(lineEnd() - 1, "w"); }},
+            {"caret back to the line's end", [&] { caretTo(lineEnd()); }},
+            {"type there", [&] { e.SendScintilla(Sci::SCI_ADDTEXT, 1ul, "q"); }},
+            {"remove the line above", [&] { e.SendScintilla(Sci::SCI_DELETERANGE, 0ul, long(qstrlen("nový\n"))); }},
         };
         for (const auto& [name, edit] : edits) {
             edit();
-            const std::vector<long> xs = linePositions(e);
-            const std::vector<long> fresh = freshPositions(e);
+            // The long line and lines around it and the caret, whose layouts
+            // may have changed places.
+            const long caretLine = sci(e, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(e, Sci::SCI_GETCURRENTPOS)));
+            const std::vector<long> lines = {0, 1, 2, longLine(), caretLine, caretLine + 1};
+            const std::vector<long> xs = linePositions(e, lines);
+            const std::vector<long> fresh = freshPositions(e, lines);
             QVERIFY2(xs.size() == fresh.size(), name);
             for (size_t i = 0; i < xs.size(); ++i)
                 QVERIFY2(std::abs(xs[i] - fresh[i]) <= 1, qPrintable(QStringLiteral("%1: %2 px at %3 instead of %4")
