@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTest>
+#include <QTextLayout>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -273,6 +275,36 @@ private Q_SLOTS:
             for (size_t i = 0; i < xs.size(); ++i)
                 QVERIFY2(std::abs(xs[i] - fresh[i]) <= 1, qPrintable(QStringLiteral("%1: %2 px at %3 instead of %4")
                                                                       .arg(QLatin1String(name)).arg(xs[i]).arg(i).arg(fresh[i])));
+        }
+    }
+
+    // Printable ASCII in a fixed-pitch font is measured without Qt's text
+    // layout; both kinds of font must come out where Qt puts them.
+    void charactersWhereQtPutsThem_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("fixed pitch") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QTest::newRow("proportional") << QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    }
+    void charactersWhereQtPutsThem()
+    {
+        QFETCH(QFont, font);
+        font.setPointSize(11);
+        QsciScintilla e;
+        e.setFont(font);
+        e.resize(900, 100);
+        e.show();
+        const QByteArray text = "if (a < b) { return x->y; } // ~`!@#$%^&*_+=|\\:;'\"?,.[] Wi";
+        e.setText(QString::fromLatin1(text));
+        QTextLayout layout(QString::fromLatin1(text), font, e.viewport());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const long x0 = sci(e, Sci::SCI_POINTXFROMPOSITION, 0, 0);
+        for (int i = 1; i <= text.size(); ++i) {
+            const long x = sci(e, Sci::SCI_POINTXFROMPOSITION, 0, i) - x0;
+            QVERIFY2(std::abs(x - qRound(line.cursorToX(i))) <= 1,
+                     qPrintable(QStringLiteral("%1 px at %2, Qt %3").arg(x).arg(i).arg(line.cursorToX(i))));
         }
     }
 };
